@@ -1,0 +1,43 @@
+// The main block: application, title, the one window, the message loop.
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Unit1.h"
+#include "forms/dialogs.h"
+#include "shell/titles.h"
+
+namespace {
+// Without a display Qt would abort with a long message; say it in one line instead.
+bool displayReachable() {
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr)
+        return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+#else
+    return true;
+#endif
+}
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!displayReachable()) {
+        std::fputs("Project1: no display found (DISPLAY is not set); start it from a desktop session, "
+                   "or under a virtual one with: xvfb-run ./build/default/src/Project1\n",
+                   stderr);
+        return 2;
+    }
+    // Prefer X11 wherever an X display is reachable (also through XWayland): the hot keys and the
+    // synthesised input need it.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") != nullptr)
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    QApplication application(argc, argv);
+    forms::setApplicationTitle(QString::fromUtf8(shell::kApplicationTitle.data(),
+                                                 static_cast<qsizetype>(shell::kApplicationTitle.size())));
+    TForm1 Form1;
+    Form1.show();
+    return application.exec();
+}

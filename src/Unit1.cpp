@@ -1,0 +1,72 @@
+#include "Unit1.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QStyle>
+
+#include "forms/dialogs.h"
+#include "forms/edit.h"
+#include "forms/guard.h"
+#include "forms/label.h"
+#include "forms/look.h"
+#include "forms/pages.h"
+#include "forms/timer.h"
+#include "shell/titles.h"
+#include "ui_Unit1.h"
+
+namespace {
+constexpr int kClientWidth = 563;
+constexpr int kClientHeight = 310;
+constexpr int kWindowFontPixels = 11;
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+    if (forms::applicationTitle().isEmpty())
+        forms::setApplicationTitle(QString::fromUtf8(shell::kApplicationTitle.data(),
+                                                     static_cast<qsizetype>(shell::kApplicationTitle.size())));
+    // The default texts are loaded here, before any handler is connected: they raise no change event.
+    forms::applyWindowFont(*this, kWindowFontPixels);
+    ui->setupUi(this);
+    forms::applyLook(*this);
+    createTimers();
+    wireHandlers();
+    placeWindow();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createTimers() {
+    struct Spec {
+        forms::Timer** timer;
+        const char* name;
+        int interval;
+    };
+    const Spec specs[] = {{&Timer1, "Timer1", 3000}, {&tmr1, "tmr1", 1000}, {&tmr2, "tmr2", 1000},
+                          {&tmr3, "tmr3", 1000},     {&tmr4, "tmr4", 1000}, {&tmr5, "tmr5", 1000}};
+    for (const Spec& spec : specs) {
+        auto* timer = new forms::Timer(this);
+        timer->setObjectName(QString::fromLatin1(spec.name));
+        timer->setInterval(spec.interval);
+        *spec.timer = timer;
+    }
+}
+
+void TForm1::wireHandlers() {
+    m_pageShow = new forms::PageShowEvents(*this, *ui->PageControl1);
+    m_pageShow->onShow(*ui->TabSheet1, [this] { TabSheet1Show(); });
+    m_pageShow->onShow(*ui->TabSheet2, [this] { TabSheet2Show(); });
+
+    connect(ui->Button1, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button1Click(); }); });
+}
+
+void TForm1::placeWindow() {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    setWindowIcon(QIcon(QStringLiteral(":/lansha-calculator.png")));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// TForm1, the program's one window: four tab pages, every control, the six timers and every handler.
+// The handlers are defined in the room of their subsystem (shell/, crafting/, trade/, clicker/, jade/).
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+
+namespace forms {
+class Edit;
+class Label;
+class PageShowEvents;
+class Timer;
+}  // namespace forms
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // A window with no desktop back end: it registers no hot keys and synthesises no input.
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // Page show (shell).
+    void TabSheet1Show();
+    void TabSheet2Show();
+
+    // Crafting cost.
+    void Button1Click();
+
+private:
+    void createTimers();
+    void wireHandlers();
+    void placeWindow();
+
+    std::unique_ptr<Ui::TForm1> ui;
+    forms::PageShowEvents* m_pageShow = nullptr;
+
+public:
+    forms::Timer* Timer1 = nullptr;
+    forms::Timer* tmr1 = nullptr;
+    forms::Timer* tmr2 = nullptr;
+    forms::Timer* tmr3 = nullptr;
+    forms::Timer* tmr4 = nullptr;
+    forms::Timer* tmr5 = nullptr;
+};

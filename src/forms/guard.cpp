@@ -1,0 +1,24 @@
+#include "forms/guard.h"
+
+#include <QString>
+
+#include "forms/dialogs.h"
+
+namespace forms {
+
+void reportError(const std::exception& error) {
+    try {
+        showErrorBox(QString::fromUtf8(error.what()));
+    } catch (...) {
+        // Nothing sensible is left to do when even the error box fails; the window keeps running.
+    }
+}
+
+void reportUnknownError() {
+    try {
+        showErrorBox(QStringLiteral("Unknown error"));
+    } catch (...) {
+    }
+}
+
+}  // namespace forms

@@ -1,0 +1,37 @@
+#include "forms/label.h"
+
+#include <QMouseEvent>
+
+#include "forms/guard.h"
+
+namespace forms {
+
+Label::Label(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+void Label::setAutoSize(bool on) {
+    m_autoSize = on;
+    if (on)
+        adjustSize();
+}
+
+void Label::setCaption(const QString& caption) {
+    setText(caption);
+    if (m_autoSize)
+        adjustSize();
+}
+
+void Label::setTextColor(const QColor& color) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, color);
+    setPalette(pal);
+}
+
+QColor Label::textColor() const { return palette().color(QPalette::WindowText); }
+
+void Label::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_click)
+        guarded([this] { m_click(*this); });
+}
+
+}  // namespace forms

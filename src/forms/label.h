@@ -1,0 +1,40 @@
+#pragma once
+// The program's label: sizes itself to its caption unless it has a fixed size, has a text colour of its
+// own, and reports clicks (result labels copy themselves when clicked).
+#include <QColor>
+#include <QLabel>
+
+#include <functional>
+
+namespace forms {
+
+class Label : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
+
+public:
+    using ClickHandler = std::function<void(Label& sender)>;
+
+    explicit Label(QWidget* parent = nullptr);
+
+    bool autoSize() const { return m_autoSize; }
+    void setAutoSize(bool on);
+
+    // Sets the caption; an auto-size label then fits itself to it, keeping its top-left corner.
+    void setCaption(const QString& caption);
+    QString caption() const { return text(); }
+
+    void setTextColor(const QColor& color);
+    QColor textColor() const;
+
+    void onClick(ClickHandler handler) { m_click = std::move(handler); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_autoSize = true;
+    ClickHandler m_click;
+};
+
+}  // namespace forms

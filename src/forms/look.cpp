@@ -1,0 +1,64 @@
+#include "forms/look.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QWidget>
+
+namespace forms {
+
+QColor namedColor(const QString& word) {
+    if (word == QLatin1String("blue")) return QColor(0x00, 0x00, 0xFF);
+    if (word == QLatin1String("fuchsia")) return QColor(0xFF, 0x00, 0xFF);
+    if (word == QLatin1String("red")) return QColor(0xFF, 0x00, 0x00);
+    if (word == QLatin1String("maroon")) return QColor(0x80, 0x00, 0x00);
+    if (word == QLatin1String("purple")) return QColor(0x80, 0x00, 0x80);
+    if (word == QLatin1String("navy")) return QColor(0x00, 0x00, 0x80);
+    if (word == QLatin1String("hotTrack")) return QApplication::palette().color(QPalette::Link);
+    if (word == QLatin1String("windowText")) return QApplication::palette().color(QPalette::WindowText);
+    return {};
+}
+
+void setTextColor(QWidget& widget, const QColor& color) {
+    QPalette pal = widget.palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::WindowText, color);
+        pal.setColor(group, QPalette::Text, color);
+        pal.setColor(group, QPalette::ButtonText, color);
+    }
+    widget.setPalette(pal);
+}
+
+namespace {
+void applyOwnLook(QWidget& widget) {
+    const QVariant color = widget.property("textColor");
+    if (color.isValid()) {
+        const QColor c = namedColor(color.toString());
+        if (c.isValid())
+            setTextColor(widget, c);
+    }
+    const QVariant size = widget.property("pixelSize");
+    if (size.isValid() && size.toInt() > 0) {
+        QFont font = widget.font();
+        font.setPixelSize(size.toInt());
+        widget.setFont(font);
+    }
+}
+}  // namespace
+
+void applyLook(QWidget& root) {
+    applyOwnLook(root);
+    for (QWidget* child : root.findChildren<QWidget*>())
+        applyOwnLook(*child);
+}
+
+void applyWindowFont(QWidget& window, int pixelSize) {
+    QFont font = window.font();
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Verdana"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun")});
+    font.setPixelSize(pixelSize);
+    window.setFont(font);
+}
+
+}  // namespace forms

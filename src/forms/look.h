@@ -1,0 +1,24 @@
+#pragma once
+// The window description gives controls their own colour and character height through two dynamic
+// properties: "textColor" (a colour word) and "pixelSize" (an int). applyLook() puts them into effect.
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+namespace forms {
+
+// The standard colour words: blue, fuchsia, red, maroon, purple, navy, hotTrack (the system's link
+// colour), windowText. An unknown word gives an invalid colour.
+QColor namedColor(const QString& word);
+
+// Gives a widget (and, through palette inheritance, its children) a text colour.
+void setTextColor(QWidget& widget, const QColor& color);
+
+// Applies "textColor" and "pixelSize" to root and every widget below it.
+void applyLook(QWidget& root);
+
+// The window's font: Tahoma where present, else the closest Latin sans, with a CJK fallback.
+void applyWindowFont(QWidget& window, int pixelSize);
+
+}  // namespace forms

@@ -1,0 +1,33 @@
+#include "forms/pages.h"
+
+#include <QEvent>
+#include <QTabWidget>
+#include <QWidget>
+
+#include "forms/guard.h"
+
+namespace forms {
+
+PageShowEvents::PageShowEvents(QWidget& window, QTabWidget& pages)
+    : QObject(&window), m_window(window), m_pages(pages) {
+    window.installEventFilter(this);
+    connect(&pages, &QTabWidget::currentChanged, this, &PageShowEvents::pageShown);
+}
+
+void PageShowEvents::onShow(QWidget& page, ShowHandler handler) { m_handlers[&page] = std::move(handler); }
+
+bool PageShowEvents::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_window && event->type() == QEvent::Show && !event->spontaneous() && !m_windowShown) {
+        m_windowShown = true;
+        pageShown(m_pages.currentIndex());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PageShowEvents::pageShown(int index) {
+    const auto it = m_handlers.find(m_pages.widget(index));
+    if (it != m_handlers.end() && it->second)
+        guarded([&] { it->second(); });
+}
+
+}  // namespace forms

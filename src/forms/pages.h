@@ -1,0 +1,38 @@
+#pragma once
+// Page-show events of a tab widget: a page's handler runs when it becomes the shown page, and for the
+// page in front when the window first shows. Restoring the window from minimised shows no page anew.
+// Connect it after the pages exist: the currentChanged(0) of the first page added is no page show.
+#include <QObject>
+
+#include <functional>
+#include <map>
+
+class QTabWidget;
+class QWidget;
+
+namespace forms {
+
+class PageShowEvents : public QObject {
+    Q_OBJECT
+
+public:
+    using ShowHandler = std::function<void()>;
+
+    // Watches window (for its first show) and pages (for page changes).
+    PageShowEvents(QWidget& window, QTabWidget& pages);
+
+    void onShow(QWidget& page, ShowHandler handler);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void pageShown(int index);
+
+    QWidget& m_window;
+    QTabWidget& m_pages;
+    bool m_windowShown = false;
+    std::map<QWidget*, ShowHandler> m_handlers;
+};
+
+}  // namespace forms

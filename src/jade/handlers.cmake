@@ -1,0 +1,1 @@
+# Handlers of TForm1 defined in this room.

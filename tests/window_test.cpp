@@ -1,0 +1,171 @@
+// The main window as a test sees it: controls by name and kind, look, Tab order, timers, page-show
+// switching, and the crafting computation driven through the real button.
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "Unit1.h"
+#include "forms/edit.h"
+#include "forms/label.h"
+#include "support/modal_catcher.h"
+
+namespace {
+
+template <class T>
+T* child(QWidget& form, const char* name) {
+    T* found = form.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+struct WindowFixture : ::testing::Test {
+    TForm1 form;
+    void SetUp() override {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    QLineEdit& edit(const char* name) { return *child<QLineEdit>(form, name); }
+    QTimer& timer(const char* name) { return *child<QTimer>(form, name); }
+    QTabWidget& pages() { return *child<QTabWidget>(form, "PageControl1"); }
+    void click(const char* button) { QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton); }
+};
+
+TEST_F(WindowFixture, EveryControlIsThereWithItsKind) {
+    for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
+                  28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 53})
+        EXPECT_NE(form.findChild<forms::Edit*>(QStringLiteral("Edit%1").arg(i)), nullptr) << "Edit" << i;
+    for (int i = 1; i <= 41; ++i)
+        EXPECT_NE(form.findChild<forms::Label*>(QStringLiteral("Label%1").arg(i)), nullptr) << "Label" << i;
+    for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17})
+        EXPECT_NE(form.findChild<forms::Label*>(QStringLiteral("lbl%1").arg(i)), nullptr) << "lbl" << i;
+    for (const char* name : {"GroupBox1", "GroupBox2", "grp1", "grp2", "grp3", "grp4", "grp5", "grp6"})
+        EXPECT_NE(form.findChild<QGroupBox*>(QString::fromLatin1(name)), nullptr) << name;
+    for (const char* name : {"Button1", "btn1"})
+        EXPECT_NE(form.findChild<QPushButton*>(QString::fromLatin1(name)), nullptr) << name;
+    ASSERT_EQ(pages().count(), 4);
+    const char* pageNames[] = {"TabSheet1", "TabSheet2", "ts1", "ts2"};
+    const char* captions[] = {"塔装耗材计算", "交易利润/除税计算器", "前台自动练生活技能", "仙玉充值\\买金计算"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(pages().widget(i)->objectName(), pageNames[i]);
+        EXPECT_EQ(pages().tabText(i), QString::fromUtf8(captions[i]));
+    }
+    EXPECT_EQ(pages().currentIndex(), 0);
+}
+
+TEST_F(WindowFixture, WindowIsFixedSizeWithItsCaptions) {
+    EXPECT_EQ(form.size(), QSize(563, 310));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 岚砂-长夜 青石巷巷主】 v 2.1"));
+    EXPECT_EQ(child<QLabel>(form, "Label7")->text(), QString::fromUtf8("等待计算......"));
+    EXPECT_EQ(child<QPushButton>(form, "Button1")->text(), QString::fromUtf8("开　　　　始　　　　计　　　　算"));
+    EXPECT_EQ(edit("Edit1").text(), "40000");
+    EXPECT_EQ(edit("Edit5").text(), "8.2");
+    EXPECT_EQ(edit("Edit34").text(), "Edit34");
+    EXPECT_EQ(edit("Edit45").text(), "Edit45");
+    EXPECT_EQ(edit("Edit41").text(), "9.1");
+}
+
+TEST_F(WindowFixture, HiddenReadOnlyAndLimitedBoxes) {
+    for (const char* name : {"Edit18", "Edit31", "Edit32", "Edit33", "Edit34", "Edit35", "Edit36", "Edit37", "Edit38",
+                             "Edit45", "Edit46", "Edit47", "Edit48", "Edit49", "Edit50"})
+        EXPECT_TRUE(edit(name).isHidden()) << name;
+    for (const char* name : {"Edit14", "Edit17", "Edit23", "Edit26", "Edit27", "Edit30"})
+        EXPECT_TRUE(edit(name).isReadOnly()) << name;
+    EXPECT_FALSE(edit("Edit9").isReadOnly());
+    for (const char* name : {"Edit11", "Edit12", "Edit13", "Edit20", "Edit21", "Edit22"})
+        EXPECT_EQ(child<forms::Edit>(form, name)->lengthLimit(), 2) << name;
+    EXPECT_EQ(child<forms::Edit>(form, "Edit9")->lengthLimit(), 0);
+}
+
+TEST_F(WindowFixture, TabWalksTheFirstPageInOrderToTheButton) {
+    edit("Edit1").setFocus();
+    const char* order[] = {"Edit2", "Edit10", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Button1"};
+    for (const char* name : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), name);
+    }
+}
+
+TEST_F(WindowFixture, TabOnTheStallPageSkipsResultBoxesButReachesTheProfit) {
+    pages().setCurrentIndex(1);
+    edit("Edit13").setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "Edit19");
+    edit("Edit22").setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "Edit27");
+}
+
+TEST_F(WindowFixture, TimersAreOffAtStartWithTheirIntervals) {
+    const std::pair<const char*, int> timers[] = {{"Timer1", 3000}, {"tmr1", 1000}, {"tmr2", 1000},
+                                                  {"tmr3", 1000},   {"tmr4", 1000}, {"tmr5", 1000}};
+    for (const auto& [name, interval] : timers) {
+        EXPECT_FALSE(timer(name).isActive()) << name;
+        EXPECT_EQ(timer(name).interval(), interval) << name;
+        EXPECT_EQ(timer(name).timerType(), Qt::PreciseTimer) << name;
+    }
+}
+
+TEST_F(WindowFixture, PagesSwitchTheColourTimer) {
+    pages().setCurrentIndex(1);
+    EXPECT_TRUE(timer("Timer1").isActive());
+    pages().setCurrentIndex(3);  // the jade page has no show handler
+    EXPECT_TRUE(timer("Timer1").isActive());
+    pages().setCurrentIndex(0);
+    EXPECT_FALSE(timer("Timer1").isActive());
+    EXPECT_FALSE(timer("tmr4").isActive());
+}
+
+QString defaultCraftingResult() {
+    return QString::fromUtf8(
+        ">>>单击复制分享<<<\n所需制作装备总数:\n607(件)\n材料⑴总价:\n995.48(金)\n材料⑴数量:\n>>>60(组)140(个)<<<\n"
+        "材料⑵总价:\n529.304(金)\n材料⑵数量:\n>>>24(组)56(个)<<<\n总共技能耗金:\n15(砖)24(金)78(银)40(铜)\n"
+        "可兑换为仙玉:36(手)\n所需仙玉换金:39(手)");
+}
+
+TEST_F(WindowFixture, CraftingButtonWritesTheResultAndTheRemainingProficiency) {
+    click("Button1");
+    EXPECT_EQ(child<QLabel>(form, "Label7")->text(), defaultCraftingResult());
+    EXPECT_EQ(edit("Edit34").text(), QString::fromUtf8("完成熟练度:40000"));
+}
+
+TEST_F(WindowFixture, CraftingAsksForProficiencyPerItemWhenItReadsZero) {
+    edit("Edit10").setText(QStringLiteral("0"));
+    click("Button1");
+    EXPECT_EQ(child<QLabel>(form, "Label7")->text(), QString::fromUtf8("请输入完成一件\n所增加的熟练度"));
+    EXPECT_EQ(edit("Edit34").text(), "Edit34");
+}
+
+TEST_F(WindowFixture, CraftingErrorsLeaveWhatWasWrittenBefore) {
+    ModalCatcher catcher;
+    child<forms::Edit>(form, "Edit6")->setText(QStringLiteral("1,5"));
+    click("Button1");
+    ASSERT_EQ(catcher.boxes().size(), 1u);
+    EXPECT_EQ(catcher.boxes()[0].text, "'1,5' is not a valid floating point value.");
+    EXPECT_EQ(child<QLabel>(form, "Label7")->text(), QString::fromUtf8("等待计算......"));
+    EXPECT_EQ(edit("Edit34").text(), "Edit34");
+
+    // A gold total whose brick figure leaves the 64-bit range: the total is already in the scratch box.
+    catcher.clear();
+    child<forms::Edit>(form, "Edit6")->setText(QStringLiteral("10.9"));
+    child<forms::Edit>(form, "Edit8")->setText(QStringLiteral("0"));
+    child<forms::Edit>(form, "Edit5")->setText(QStringLiteral("10000000000000000000000000"));
+    click("Button1");
+    ASSERT_EQ(catcher.boxes().size(), 1u);
+    EXPECT_EQ(catcher.boxes()[0].text, "Invalid floating point operation.");
+    EXPECT_EQ(child<QLabel>(form, "Label7")->text(), QString::fromUtf8("等待计算......"));
+    EXPECT_TRUE(edit("Edit34").text().contains('E')) << edit("Edit34").text().toStdString();
+    click("Button1");  // the window goes on working
+    EXPECT_EQ(catcher.boxes().size(), 2u);
+}
+
+}  // namespace
