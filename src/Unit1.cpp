@@ -30,7 +30,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->setupUi(this);
     forms::applyLook(*this);
     createTimers();
-    wireHandlers();
+    wireShell();
+    wireCrafting();
+    wireTrade();
+    wireJade();
+    wireClicker();
     placeWindow();
 }
 
@@ -50,14 +54,6 @@ void TForm1::createTimers() {
         timer->setInterval(spec.interval);
         *spec.timer = timer;
     }
-}
-
-void TForm1::wireHandlers() {
-    m_pageShow = new forms::PageShowEvents(*this, *ui->PageControl1);
-    m_pageShow->onShow(*ui->TabSheet1, [this] { TabSheet1Show(); });
-    m_pageShow->onShow(*ui->TabSheet2, [this] { TabSheet2Show(); });
-
-    connect(ui->Button1, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button1Click(); }); });
 }
 
 void TForm1::placeWindow() {

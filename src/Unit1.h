@@ -27,17 +27,32 @@ public:
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
-    // Page show (shell).
+    // ---- shell: page show ----
     void TabSheet1Show();
     void TabSheet2Show();
 
-    // Crafting cost.
+    // ---- shell: keystroke filters and normalisers ----
+
+    // ---- shell: copyable labels and the notice colour ----
+
+    // ---- crafting ----
     void Button1Click();
+
+    // ---- trade ----
+
+    // ---- jade ----
+
+    // ---- clicker ----
 
 private:
     void createTimers();
-    void wireHandlers();
     void placeWindow();
+    // Each room connects its own handlers to the controls.
+    void wireShell();
+    void wireCrafting();
+    void wireTrade();
+    void wireJade();
+    void wireClicker();
 
     std::unique_ptr<Ui::TForm1> ui;
     forms::PageShowEvents* m_pageShow = nullptr;

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "crafting/plan.h"
 #include "forms/edit.h"
+#include "forms/guard.h"
 #include "forms/label.h"
 #include "ui_Unit1.h"
 
@@ -10,6 +11,10 @@ namespace {
 std::string utf8(const QLineEdit& box) { return box.text().toStdString(); }
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
+
+void TForm1::wireCrafting() {
+    connect(ui->Button1, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button1Click(); }); });
+}
 
 void TForm1::Button1Click() {
     const crafting::Inputs inputs{utf8(*ui->Edit1), utf8(*ui->Edit2), utf8(*ui->Edit10),
