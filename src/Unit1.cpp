@@ -29,6 +29,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     forms::applyWindowFont(*this, kWindowFontPixels);
     ui->setupUi(this);
     forms::applyLook(*this);
+    fitLabels();
     createTimers();
     wireShell();
     wireCrafting();
@@ -39,6 +40,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::fitLabels() {
+    for (forms::Label* label : findChildren<forms::Label*>()) {
+        // The form file cannot hold carriage returns (uic drops them); the captions' line breaks are CR LF.
+        QString caption = label->text();
+        caption.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        label->setText(caption);
+        // Fonts of their own are applied after the form is loaded: fit auto-size labels again.
+        if (label->autoSize())
+            label->adjustSize();
+    }
+}
 
 void TForm1::createTimers() {
     struct Spec {

@@ -45,6 +45,7 @@ public:
     // ---- clicker ----
 
 private:
+    void fitLabels();
     void createTimers();
     void placeWindow();
     // Each room connects its own handlers to the controls.

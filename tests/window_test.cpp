@@ -67,6 +67,8 @@ TEST_F(WindowFixture, WindowIsFixedSizeWithItsCaptions) {
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 岚砂-长夜 青石巷巷主】 v 2.1"));
     EXPECT_EQ(child<QLabel>(form, "Label7")->text(), QString::fromUtf8("等待计算......"));
     EXPECT_EQ(child<QPushButton>(form, "Button1")->text(), QString::fromUtf8("开　　　　始　　　　计　　　　算"));
+    EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QString::fromUtf8("生产1件\r\n\r\n装备所需 "));
+    EXPECT_EQ(child<QLabel>(form, "Label5")->text(), QString::fromUtf8("这件装备卖\r\nNPC价格"));
     EXPECT_EQ(edit("Edit1").text(), "40000");
     EXPECT_EQ(edit("Edit5").text(), "8.2");
     EXPECT_EQ(edit("Edit34").text(), "Edit34");
