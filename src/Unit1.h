@@ -34,6 +34,9 @@ public:
     // ---- shell: keystroke filters and normalisers ----
 
     // ---- shell: copyable labels and the notice colour ----
+    void Label7Click();
+    void lbl13Click();
+    void Timer1Timer();
 
     // ---- crafting ----
     void Button1Click();
@@ -41,11 +44,17 @@ public:
     // ---- trade ----
 
     // ---- jade ----
+    void Edit42Change(forms::Edit& Sender);
+    void Edit43Change(forms::Edit& Sender);
+    void Edit44Change(forms::Edit& Sender);
+    void btn1Click();
 
     // ---- clicker ----
 
 private:
     void fitLabels();
+    // shell (copyable labels, notice colour): their wiring, called from wireJade().
+    void wireCopyLabels();
     void createTimers();
     void placeWindow();
     // Each room connects its own handlers to the controls.
