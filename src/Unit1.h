@@ -42,6 +42,11 @@ public:
     void Button1Click();
 
     // ---- trade ----
+    // Sale row: Edit9, Edit11, Edit12, Edit13. Purchase row: Edit19, Edit20, Edit21, Edit22.
+    void Edit9Change(forms::Edit& Sender);
+    void Edit19Change(forms::Edit& Sender);
+    // The last step of both rows: the profit from the two stored sides.
+    void updateProfit();
 
     // ---- jade ----
     void Edit42Change(forms::Edit& Sender);

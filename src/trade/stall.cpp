@@ -1,0 +1,115 @@
+#include "trade/stall.h"
+
+#include "runtime/errors.h"
+#include "runtime/number.h"
+#include "trade/currency.h"
+
+namespace trade {
+
+namespace {
+
+using runtime::Exact;
+
+Exact composed(const AmountTexts& amount)
+{
+    return compose(runtime::textToExact(amount.brick), runtime::textToExact(amount.gold),
+                   runtime::textToExact(amount.silver), runtime::textToExact(amount.copper));
+}
+
+AmountTexts textsOf(const Figures& figures)
+{
+    return {figureText(figures.brick), figureText(figures.gold), figureText(figures.silver),
+            figureText(figures.copper)};
+}
+
+// A stored value from 10^25 copper up has a brick figure of at least 10^19, past the 64-bit range.
+// Far enough up, its text would not even read back as a number (beyond the extended range), so the
+// split's own error is raised from the exponent of the text before reading it.
+bool pastBrickRange(std::string_view storedValue)
+{
+    const auto mark = storedValue.find('E');
+    if (mark == std::string_view::npos || mark + 1 >= storedValue.size() || storedValue[mark + 1] == '-')
+        return false;
+    const std::string_view exponent = storedValue.substr(mark + 1);  // no sign, no leading zeros
+    return exponent.size() > 2 || (exponent.size() == 2 && exponent >= "25");
+}
+
+Figures splitStored(std::string_view storedValue)
+{
+    if (pastBrickRange(storedValue))
+        runtime::throwInvalidOperation();
+    return split(runtime::textToExact(storedValue));
+}
+
+bool readsZero(std::string_view text)
+{
+    return text == "0";
+}
+
+}  // namespace
+
+std::string normalisedPriceText(std::string_view text)
+{
+    if (text.empty())
+        return "0";
+    const Exact value = runtime::textToExact(text);
+    return runtime::formatGeneral(value.sign() < 0 ? Exact(-value) : value);
+}
+
+bool readsZero(const AmountTexts& amount)
+{
+    return readsZero(amount.brick) && readsZero(amount.gold) && readsZero(amount.silver) &&
+           readsZero(amount.copper);
+}
+
+bool isOneCopperSale(const AmountTexts& price)
+{
+    return readsZero(price.brick) && readsZero(price.gold) && readsZero(price.silver) && price.copper == "1";
+}
+
+AmountTexts oneCopperProceeds()
+{
+    return {"0", "0", "0", "1"};
+}
+
+std::string afterStallTax(const AmountTexts& price)
+{
+    static const Exact sellerShare(95, 100);
+    return runtime::formatGeneral(Exact(composed(price) * sellerShare));
+}
+
+std::string withPurchaseFee(const AmountTexts& price)
+{
+    static const Exact withFee(101, 100);
+    return runtime::formatGeneral(Exact(composed(price) * withFee));
+}
+
+AmountTexts costFigures(std::string_view feeResult, const AmountTexts& price)
+{
+    Figures figures = splitStored(feeResult);
+    if (figures.copper > 0 && readsZero(price.brick) && readsZero(price.gold) && readsZero(price.silver))
+        ++figures.copper;
+    return textsOf(figures);
+}
+
+AmountTexts figuresOf(std::string_view copperValue)
+{
+    return textsOf(splitStored(copperValue));
+}
+
+std::string wholeCopper(const AmountTexts& figures)
+{
+    return runtime::formatGeneral(composed(figures));
+}
+
+bool hasBothSides(std::string_view proceeds, std::string_view cost)
+{
+    return !readsZero(proceeds) && !readsZero(cost);
+}
+
+std::string profit(std::string_view proceeds, std::string_view cost)
+{
+    return runtime::formatGeneral(Exact(runtime::textToExact(proceeds) - runtime::textToExact(cost)));
+}
+
+}  // namespace trade
