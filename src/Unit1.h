@@ -32,6 +32,16 @@ public:
     void TabSheet2Show();
 
     // ---- shell: keystroke filters and normalisers ----
+    void Edit1KeyPress(forms::Edit& Sender, char16_t& Key);
+    void Edit5KeyPress(forms::Edit& Sender, char16_t& Key);
+    void Edit7KeyPress(forms::Edit& Sender, char16_t& Key);
+    void Edit9KeyPress(forms::Edit& Sender, char16_t& Key);
+    void Edit39KeyPress(forms::Edit& Sender, char16_t& Key);
+    void Edit43KeyPress(forms::Edit& Sender, char16_t& Key);
+    void Edit41KeyPress(forms::Edit& Sender, char16_t& Key);
+    void Edit44KeyPress(forms::Edit& Sender, char16_t& Key);
+    void Edit4Change(forms::Edit& Sender);
+    void Edit5Change(forms::Edit& Sender);
 
     // ---- shell: copyable labels and the notice colour ----
     void Label7Click();
@@ -60,6 +70,9 @@ private:
     void fitLabels();
     // shell (copyable labels, notice colour): their wiring, called from wireJade().
     void wireCopyLabels();
+    // shell: connects the keystroke filters and normalisers (called from wireShell).
+    void wireFilters();
+
     void createTimers();
     void placeWindow();
     // Each room connects its own handlers to the controls.

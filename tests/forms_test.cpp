@@ -17,6 +17,7 @@
 #include "forms/label.h"
 #include "forms/timer.h"
 #include "runtime/errors.h"
+#include "support/context_menu.h"
 #include "support/modal_catcher.h"
 
 namespace {
@@ -92,6 +93,14 @@ TEST_F(EditFixture, KeyPressHandlerSeesControlCharactersAndCanSwallow) {
     const std::vector<int> expected{'a', 'x', 'b', 22, 8, 1, 13};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(edit->text(), "a");
+}
+
+TEST_F(EditFixture, ContextMenuPasteBypassesTheKeyFilterButKeepsTheLimit) {
+    edit->setLengthLimit(3);
+    edit->onKeyPress([](forms::Edit&, char16_t& key) { key = 0; });
+    QGuiApplication::clipboard()->setText(QStringLiteral("9x765"));
+    EXPECT_TRUE(triggerContextMenuAction(*edit, QStringLiteral("edit-paste")));
+    EXPECT_EQ(edit->text(), "9x7");
 }
 
 TEST_F(EditFixture, CtrlVLetThroughPastesWithinTheLimit) {

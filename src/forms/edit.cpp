@@ -155,10 +155,20 @@ void Edit::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
 }
 
+namespace {
+// Newer Qt names the standard paste action; Qt 6.4 does not, and there its text (the same translation,
+// then a tab and the shortcut) is what tells it apart.
+bool isPasteAction(const QAction& action) {
+    return action.objectName() == QLatin1String("edit-paste") ||
+           action.text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste");
+}
+}  // namespace
+
 void Edit::contextMenuEvent(QContextMenuEvent* event) {
     std::unique_ptr<QMenu> menu(createStandardContextMenu());
     for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
+        if (isPasteAction(*action)) {
+            action->setObjectName(QStringLiteral("edit-paste"));
             action->disconnect();
             connect(action, &QAction::triggered, this, [this] { pasteLimited(false); });
         }

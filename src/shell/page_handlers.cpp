@@ -9,6 +9,7 @@ void TForm1::wireShell() {
     m_pageShow = new forms::PageShowEvents(*this, *ui->PageControl1);
     m_pageShow->onShow(*ui->TabSheet1, [this] { TabSheet1Show(); });
     m_pageShow->onShow(*ui->TabSheet2, [this] { TabSheet2Show(); });
+    wireFilters();
 }
 
 void TForm1::TabSheet1Show() {
