@@ -5,12 +5,11 @@
 #include "forms/edit.h"
 #include "forms/guard.h"
 #include "forms/label.h"
+#include "forms/text.h"
 #include "ui_Unit1.h"
 
-namespace {
-std::string utf8(const QLineEdit& box) { return box.text().toStdString(); }
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-}  // namespace
+using forms::qstr;
+using forms::utf8;
 
 void TForm1::wireCrafting() {
     connect(ui->Button1, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button1Click(); }); });
@@ -21,13 +20,12 @@ void TForm1::Button1Click() {
                                   utf8(*ui->Edit3), utf8(*ui->Edit4), utf8(*ui->Edit5),
                                   utf8(*ui->Edit6), utf8(*ui->Edit7), utf8(*ui->Edit8)};
     if (crafting::asksProficiencyPerItem(inputs)) {
-        ui->Label7->setCaption(QString::fromUtf8(crafting::kAskProficiencyPerItem.data(),
-                                                 static_cast<qsizetype>(crafting::kAskProficiencyPerItem.size())));
+        ui->Label7->setCaption(qstr(crafting::kAskProficiencyPerItem));
         return;
     }
     const crafting::Plan plan = crafting::computePlan(inputs);
-    ui->Edit34->setText(qs(crafting::goldTotalText(plan)));
+    ui->Edit34->setText(qstr(crafting::goldTotalText(plan)));
     const trade::Figures total = crafting::splitGoldTotal(utf8(*ui->Edit34));
-    ui->Label7->setCaption(qs(crafting::resultText(plan, total)));
-    ui->Edit34->setText(qs(crafting::remainingProficiencyLine(plan)));
+    ui->Label7->setCaption(qstr(crafting::resultText(plan, total)));
+    ui->Edit34->setText(qstr(crafting::remainingProficiencyLine(plan)));
 }

@@ -4,19 +4,20 @@
 #include "forms/edit.h"
 #include "forms/label.h"
 #include "jade/comparison.h"
+#include "forms/text.h"
 #include "ui_Unit1.h"
 
 namespace {
 
-std::string utf8(const QLineEdit& box) { return box.text().toStdString(); }
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+using forms::qstr;
+using forms::utf8;
 
 // The box normalises itself again when it is written; that nested pass finds the normal form and only
 // moves the caret.
 void normalise(forms::Edit& box, jade::Sign sign) {
     if (box.text().isEmpty())
         box.setText(QStringLiteral("0"));
-    box.setText(qs(jade::normalisedText(utf8(box), sign)));
+    box.setText(qstr(jade::normalisedText(utf8(box), sign)));
     box.setCaretToEnd();
 }
 
@@ -45,6 +46,6 @@ void TForm1::btn1Click() {
         return *ui->Edit50;  // not reached: every box is listed above
     };
     const std::string result =
-        jade::compare(inputs, [&boxOf](jade::Box box, const std::string& text) { boxOf(box).setText(qs(text)); });
-    ui->lbl13->setCaption(qs(result));
+        jade::compare(inputs, [&boxOf](jade::Box box, const std::string& text) { boxOf(box).setText(qstr(text)); });
+    ui->lbl13->setCaption(qstr(result));
 }

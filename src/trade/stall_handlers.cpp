@@ -8,24 +8,25 @@
 #include "Unit1.h"
 #include "forms/edit.h"
 #include "trade/stall.h"
+#include "forms/text.h"
 #include "ui_Unit1.h"
 
 namespace {
 
 using Boxes = std::array<forms::Edit*, 4>;  // brick, gold, silver, copper
 
-std::string utf8(const forms::Edit& box) { return box.text().toStdString(); }
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+using forms::qstr;
+using forms::utf8;
 
 trade::AmountTexts textsOf(const Boxes& boxes) {
     return {utf8(*boxes[0]), utf8(*boxes[1]), utf8(*boxes[2]), utf8(*boxes[3])};
 }
 
 void write(const Boxes& boxes, const trade::AmountTexts& texts) {
-    boxes[0]->setText(qs(texts.brick));
-    boxes[1]->setText(qs(texts.gold));
-    boxes[2]->setText(qs(texts.silver));
-    boxes[3]->setText(qs(texts.copper));
+    boxes[0]->setText(qstr(texts.brick));
+    boxes[1]->setText(qstr(texts.gold));
+    boxes[2]->setText(qstr(texts.silver));
+    boxes[3]->setText(qstr(texts.copper));
 }
 
 Boxes profitBoxes(const Ui::TForm1& ui) { return {ui.Edit27, ui.Edit28, ui.Edit29, ui.Edit30}; }
@@ -34,7 +35,7 @@ Boxes profitBoxes(const Ui::TForm1& ui) { return {ui.Edit27, ui.Edit28, ui.Edit2
 // and does the whole computation before this one goes on. A text that is no number stops here, leaving
 // the box and its caret as they were.
 void normalise(forms::Edit& box) {
-    box.setText(qs(trade::normalisedPriceText(utf8(box))));
+    box.setText(qstr(trade::normalisedPriceText(utf8(box))));
     box.setCaretToEnd();
 }
 
@@ -49,10 +50,10 @@ void TForm1::Edit9Change(forms::Edit& Sender) {
     if (trade::isOneCopperSale(price)) {
         write(proceedsBoxes, trade::oneCopperProceeds());
     } else {
-        ui->Edit18->setText(qs(trade::afterStallTax(price)));
+        ui->Edit18->setText(qstr(trade::afterStallTax(price)));
         write(proceedsBoxes, trade::figuresOf(utf8(*ui->Edit18)));
     }
-    ui->Edit32->setText(qs(trade::wholeCopper(textsOf(proceedsBoxes))));
+    ui->Edit32->setText(qstr(trade::wholeCopper(textsOf(proceedsBoxes))));
     updateProfit();
 }
 
@@ -62,9 +63,9 @@ void TForm1::Edit19Change(forms::Edit& Sender) {
     const trade::AmountTexts price = textsOf({ui->Edit19, ui->Edit20, ui->Edit21, ui->Edit22});
     if (trade::readsZero(price))
         write(profitBoxes(*ui), {"0", "0", "0", "0"});
-    ui->Edit18->setText(qs(trade::withPurchaseFee(price)));
+    ui->Edit18->setText(qstr(trade::withPurchaseFee(price)));
     write(costBoxes, trade::costFigures(utf8(*ui->Edit18), price));
-    ui->Edit31->setText(qs(trade::wholeCopper(textsOf(costBoxes))));
+    ui->Edit31->setText(qstr(trade::wholeCopper(textsOf(costBoxes))));
     updateProfit();
 }
 
@@ -73,6 +74,6 @@ void TForm1::updateProfit() {
     const std::string cost = utf8(*ui->Edit31);
     if (!trade::hasBothSides(proceeds, cost))
         return;
-    ui->Edit33->setText(qs(trade::profit(proceeds, cost)));
+    ui->Edit33->setText(qstr(trade::profit(proceeds, cost)));
     write(profitBoxes(*ui), trade::figuresOf(utf8(*ui->Edit33)));
 }
