@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "Unit1.h"
+#include "desktop/native.h"
 #include "forms/dialogs.h"
 #include "shell/titles.h"
 
@@ -37,7 +39,12 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     forms::setApplicationTitle(QString::fromUtf8(shell::kApplicationTitle.data(),
                                                  static_cast<qsizetype>(shell::kApplicationTitle.size())));
-    TForm1 Form1;
-    Form1.show();
+    // The clicker's back end; where none can work the window is made without one and says so.
+    const desktop::NativeDesktop native = desktop::openNativeDesktop();
+    if (!native.desktop)
+        std::fprintf(stderr, "Project1: the auto-crafting clicker is off: %s\n", native.unavailableReason.c_str());
+    const std::unique_ptr<TForm1> Form1 =
+        native.desktop ? std::make_unique<TForm1>(*native.desktop) : std::make_unique<TForm1>();
+    Form1->show();
     return application.exec();
 }

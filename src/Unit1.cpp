@@ -21,7 +21,12 @@ constexpr int kClientHeight = 310;
 constexpr int kWindowFontPixels = 11;
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(QWidget* parent) : TForm1(static_cast<desktop::Desktop*>(nullptr), parent) {}
+
+TForm1::TForm1(desktop::Desktop& backEnd, QWidget* parent) : TForm1(&backEnd, parent) {}
+
+TForm1::TForm1(desktop::Desktop* backEnd, QWidget* parent)
+    : QWidget(parent), m_desktop(backEnd), ui(std::make_unique<Ui::TForm1>()) {
     if (forms::applicationTitle().isEmpty())
         forms::setApplicationTitle(QString::fromUtf8(shell::kApplicationTitle.data(),
                                                      static_cast<qsizetype>(shell::kApplicationTitle.size())));
@@ -37,9 +42,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     wireJade();
     wireClicker();
     placeWindow();
+    FormCreate();
 }
 
-TForm1::~TForm1() = default;
+// The hot keys end with the window, as they do when a window is destroyed.
+TForm1::~TForm1() {
+    if (m_desktop != nullptr)
+        m_desktop->releaseHotKeys(*this);
+}
 
 void TForm1::fitLabels() {
     for (forms::Label* label : findChildren<forms::Label*>()) {

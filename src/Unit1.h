@@ -3,7 +3,14 @@
 // The handlers are defined in the room of their subsystem (shell/, crafting/, trade/, clicker/, jade/).
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
+
+#include "clicker/report_gate.h"
+#include "desktop/desktop.h"
 
 namespace Ui {
 class TForm1;
@@ -16,12 +23,14 @@ class PageShowEvents;
 class Timer;
 }  // namespace forms
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private desktop::HotKeyReceiver {
     Q_OBJECT
 
 public:
     // A window with no desktop back end: it registers no hot keys and synthesises no input.
     explicit TForm1(QWidget* parent = nullptr);
+    // A window whose clicker works through the given back end, which must outlive it.
+    explicit TForm1(desktop::Desktop& backEnd, QWidget* parent = nullptr);
     ~TForm1() override;
 
     TForm1(const TForm1&) = delete;
@@ -65,6 +74,22 @@ public:
     void btn1Click();
 
     // ---- clicker ----
+    void FormCreate();
+    // The hot-key message: wParam is the id of the key pressed.
+    void WMHotKey(std::int32_t wParam);
+    void ts1Show();
+    void tmr1Timer();
+    void tmr2Timer();
+    void tmr3Timer();
+    void tmr4Timer();
+    void tmr5Timer();
+
+    // The clicker's unit-level variables, one set per window: 32-bit, wrapping, zero at start.
+    std::array<std::int32_t, 5> HotKeyIds{};
+    std::int32_t ToolTicks = 0;
+    std::int32_t CycleTicks = 0;
+    std::int32_t ElapsedTicks = 0;
+    std::int32_t ClickerState = 0;
 
 private:
     void fitLabels();
@@ -72,6 +97,19 @@ private:
     void wireCopyLabels();
     // shell: connects the keystroke filters and normalisers (called from wireShell).
     void wireFilters();
+
+    // clicker: the back end (null: none), the capture, start and stop, the conversions of the cycle.
+    TForm1(desktop::Desktop* backEnd, QWidget* parent);
+    void hotKey(std::int32_t id) noexcept override;
+    desktop::Desktop& input();
+    void captureCraftAll();
+    void captureBagSlot();
+    void startCycle();
+    void stopCycle();
+    void showMissingInput(std::string_view message, QWidget& hinted);
+    std::optional<std::int32_t> cycleNumber(forms::Edit& box, std::string_view source);
+    desktop::Desktop* m_desktop = nullptr;
+    clicker::ReportGate m_cycleReports;
 
     void createTimers();
     void placeWindow();

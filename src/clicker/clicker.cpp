@@ -1,0 +1,64 @@
+#include "clicker/clicker.h"
+
+#include "runtime/random.h"
+
+namespace clicker {
+
+namespace {
+constexpr std::string_view kCraftAllInstruction = "对准【全部制造】按PageUp键";
+constexpr std::string_view kCraftAllTitle = "【全部制造】坐标：";
+constexpr std::string_view kBagSlotInstruction = "对准【背包任意空格】按PageDown键";
+constexpr std::string_view kBagSlotTitle = "【背包任意空格】坐标：";
+
+constexpr std::string_view kCraftingWording = "计时器-已经开始制造时间：";
+constexpr std::string_view kIdleWording = "未制造>>看来巷主是比较懒<<\n计时器【方便统计消耗\n20耐久工具时间】：";
+}  // namespace
+
+MissingInput firstMissing(const StartInputs& inputs) {
+    if (inputs.toolCount.empty())
+        return MissingInput::ToolCount;
+    if (inputs.toolTime.empty())
+        return MissingInput::ToolTime;
+    if (inputs.craftAllX.empty() || inputs.craftAllY.empty() || inputs.bagSlotX.empty() || inputs.bagSlotY.empty())
+        return MissingInput::Positions;
+    return MissingInput::None;
+}
+
+std::string_view missingInputMessage(MissingInput missing) {
+    switch (missing) {
+    case MissingInput::ToolCount: return "请输入背包内工具总数";
+    case MissingInput::ToolTime: return "请输入消耗一个20耐久工具的时间";
+    case MissingInput::Positions: return "请先获取完【全部制造】或【背包任意空格】坐标";
+    case MissingInput::None: break;
+    }
+    return {};
+}
+
+std::string captureCaption(Target target, desktop::Point position) {
+    const bool craftAll = target == Target::CraftAll;
+    std::string caption(craftAll ? kCraftAllInstruction : kBagSlotInstruction);
+    caption += '\n';
+    caption += craftAll ? kCraftAllTitle : kBagSlotTitle;
+    caption += std::to_string(position.x) + "." + std::to_string(position.y);
+    return caption;
+}
+
+std::optional<std::string> elapsedCaption(std::int32_t clickerState, std::int32_t elapsedTicks) {
+    if (clickerState == static_cast<std::int32_t>(ClickerState::Crafting))
+        return std::string(kCraftingWording) + std::to_string(elapsedTicks);
+    if (clickerState == static_cast<std::int32_t>(ClickerState::Idle))
+        return std::string(kIdleWording) + std::to_string(elapsedTicks);
+    return std::nullopt;
+}
+
+Colour randomHintColour() {
+    Colour colour;
+    colour.blue = runtime::Random(255);
+    colour.green = runtime::Random(255);
+    colour.red = runtime::Random(255);
+    return colour;
+}
+
+std::int32_t renewalDelay() { return 700 + runtime::Random(201); }
+
+}  // namespace clicker

@@ -1,0 +1,67 @@
+#pragma once
+// The clicker's pure part: its 32-bit arithmetic, hot-key table, start checks, captions, messages, the
+// colour hints and the renewal delays. Texts are UTF-8.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "desktop/desktop.h"
+
+namespace clicker {
+
+// The counters are 32-bit and wrap on overflow without any check; the sums and products go through
+// unsigned arithmetic, where wrapping is defined.
+constexpr std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+constexpr std::int32_t wrappingMultiply(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+
+// The five hot keys in the order they are registered; the index is that of HotKeyIds.
+inline constexpr std::array<std::uint32_t, 5> kHotKeys = {desktop::kVkPrior, desktop::kVkNext, desktop::kVkInsert,
+                                                           desktop::kVkDelete, desktop::kVkHome};
+inline constexpr int kCaptureCraftAllKey = 0;  // PageUp
+inline constexpr int kCaptureBagSlotKey = 1;   // PageDown
+inline constexpr int kStartKey = 2;            // Insert
+inline constexpr int kStopKey = 3;             // Delete; Home (4) is registered and does nothing
+
+// The game's shortcut key that holds the crafting tool.
+inline constexpr std::uint32_t kToolKey = desktop::kVk1;
+// The wait after pressing it, before the craft-all click (and, at a renewal, again before the click).
+inline constexpr std::int32_t kWaitMilliseconds = 1000;
+
+enum class ClickerState : std::int32_t { NotYetSet = 0, Crafting = 1, Idle = 2 };
+
+// What a start finds missing first: the tool count, then the per-tool time, then any position.
+enum class MissingInput { None, ToolCount, ToolTime, Positions };
+struct StartInputs {
+    std::string_view toolTime;   // Edit39
+    std::string_view toolCount;  // Edit40
+    std::string_view craftAllX, craftAllY, bagSlotX, bagSlotY;
+};
+MissingInput firstMissing(const StartInputs& inputs);
+std::string_view missingInputMessage(MissingInput missing);
+
+enum class Target { CraftAll, BagSlot };
+// The capture label's caption with the captured position: its instruction, a line feed, the
+// coordinates title and x "." y.
+std::string captureCaption(Target target, desktop::Point position);
+
+// The elapsed display for a state, or nothing when the state chooses no wording.
+std::optional<std::string> elapsedCaption(std::int32_t clickerState, std::int32_t elapsedTicks);
+
+// A colour hint: three draws of Random(255), blue first, then green, then red.
+struct Colour {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+Colour randomHintColour();
+
+// The renewal delay: 700 to 900 ms, one draw of Random(201).
+std::int32_t renewalDelay();
+
+}  // namespace clicker

@@ -1,0 +1,158 @@
+// The clicker's hot keys: their registration when the window is created, the hot-key message, the two
+// position captures, the start with its checks, and the stop.
+#include <QGroupBox>
+
+#include "Unit1.h"
+#include "clicker/clicker.h"
+#include "forms/dialogs.h"
+#include "forms/edit.h"
+#include "forms/guard.h"
+#include "forms/label.h"
+#include "forms/look.h"
+#include "forms/timer.h"
+#include "runtime/number.h"
+#include "ui_Unit1.h"
+
+namespace {
+
+// Stands in where the window has no back end: no cursor to read, no input to send, no waiting.
+class NoDesktop final : public desktop::Desktop {
+public:
+    std::uint16_t addGlobalAtom(std::string_view) override { return 0; }
+    bool registerHotKey(desktop::HotKeyReceiver&, std::int32_t, std::uint32_t, std::uint32_t) override {
+        return false;
+    }
+    void releaseHotKeys(desktop::HotKeyReceiver&) override {}
+    std::optional<desktop::Point> cursorPos() override { return std::nullopt; }
+    void setCursorPos(desktop::Point) override {}
+    void keyDown(std::uint32_t) override {}
+    void keyUp(std::uint32_t) override {}
+    void mouseDown(desktop::MouseButton) override {}
+    void mouseUp(desktop::MouseButton) override {}
+    void sleep(std::int32_t) override {}
+};
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void giveRandomColour(QWidget& group) {
+    const clicker::Colour colour = clicker::randomHintColour();
+    forms::setTextColor(group, QColor(colour.red, colour.green, colour.blue));
+}
+
+}  // namespace
+
+desktop::Desktop& TForm1::input() {
+    static NoDesktop none;
+    return m_desktop != nullptr ? *m_desktop : none;
+}
+
+void TForm1::FormCreate() {
+    if (m_desktop != nullptr) {
+        for (std::size_t i = 0; i < HotKeyIds.size(); ++i)
+            HotKeyIds[i] = m_desktop->addGlobalAtom(std::to_string(i));
+        // A key another program holds is simply never delivered here.
+        for (std::size_t i = 0; i < HotKeyIds.size(); ++i)
+            m_desktop->registerHotKey(*this, HotKeyIds[i], 0, clicker::kHotKeys[i]);
+    }
+    ToolTicks = 0;
+    CycleTicks = 0;
+    ElapsedTicks = 0;
+}
+
+void TForm1::hotKey(std::int32_t id) noexcept {
+    forms::guarded([&] { WMHotKey(id); });
+}
+
+void TForm1::WMHotKey(std::int32_t wParam) {
+    // Separate tests, not a chain: each key's branch runs on its own. Home (entry 4) has none.
+    if (wParam == HotKeyIds[clicker::kCaptureCraftAllKey])
+        captureCraftAll();
+    if (wParam == HotKeyIds[clicker::kCaptureBagSlotKey])
+        captureBagSlot();
+    if (wParam == HotKeyIds[clicker::kStartKey])
+        startCycle();
+    if (wParam == HotKeyIds[clicker::kStopKey])
+        stopCycle();
+}
+
+void TForm1::captureCraftAll() {
+    const std::optional<desktop::Point> cursor = input().cursorPos();
+    if (!cursor)
+        return;
+    ui->Edit35->setText(QString::number(cursor->x));
+    ui->Edit36->setText(QString::number(cursor->y));
+    ui->lbl1->setCaption(fromUtf8(clicker::captureCaption(clicker::Target::CraftAll, *cursor)));
+}
+
+void TForm1::captureBagSlot() {
+    const std::optional<desktop::Point> cursor = input().cursorPos();
+    if (!cursor)
+        return;
+    ui->Edit37->setText(QString::number(cursor->x));
+    ui->Edit38->setText(QString::number(cursor->y));
+    ui->lbl2->setCaption(fromUtf8(clicker::captureCaption(clicker::Target::BagSlot, *cursor)));
+}
+
+void TForm1::showMissingInput(std::string_view message, QWidget& hinted) {
+    forms::showMessage(fromUtf8(message));
+    giveRandomColour(hinted);
+}
+
+void TForm1::startCycle() {
+    const std::string toolTime = ui->Edit39->text().toStdString();
+    const std::string toolCount = ui->Edit40->text().toStdString();
+    const std::string craftAllX = ui->Edit35->text().toStdString();
+    const std::string craftAllY = ui->Edit36->text().toStdString();
+    const std::string bagSlotX = ui->Edit37->text().toStdString();
+    const std::string bagSlotY = ui->Edit38->text().toStdString();
+    const clicker::MissingInput missing =
+        clicker::firstMissing({toolTime, toolCount, craftAllX, craftAllY, bagSlotX, bagSlotY});
+    switch (missing) {
+    case clicker::MissingInput::ToolCount:
+    case clicker::MissingInput::ToolTime:
+        showMissingInput(clicker::missingInputMessage(missing), *ui->grp3);
+        return;
+    case clicker::MissingInput::Positions:
+        forms::showMessage(fromUtf8(clicker::missingInputMessage(missing)));
+        // Read again: a capture may have come in while the message was open.
+        if (ui->Edit35->text().isEmpty())
+            giveRandomColour(*ui->grp1);
+        if (ui->Edit37->text().isEmpty())
+            giveRandomColour(*ui->grp2);
+        return;
+    case clicker::MissingInput::None:
+        break;
+    }
+
+    desktop::Desktop& desk = input();
+    desk.keyDown(clicker::kToolKey);
+    desk.keyUp(clicker::kToolKey);
+    desk.sleep(clicker::kWaitMilliseconds);
+    desk.setCursorPos({runtime::textToInt32(ui->Edit35->text().toStdString()),
+                       runtime::textToInt32(ui->Edit36->text().toStdString())});
+    desk.mouseDown(desktop::MouseButton::Left);
+    desk.mouseUp(desktop::MouseButton::Left);
+    tmr1->setEnabled(true);
+    tmr3->setEnabled(true);
+    tmr5->setEnabled(true);
+    ui->Edit39->setEnabled(false);
+    ui->Edit40->setEnabled(false);
+    ElapsedTicks = 0;
+    ClickerState = static_cast<std::int32_t>(clicker::ClickerState::Crafting);
+}
+
+// Both the stop (Delete) and the cycle's own end.
+void TForm1::stopCycle() {
+    ToolTicks = 0;
+    CycleTicks = 0;
+    tmr1->setEnabled(false);
+    tmr2->setEnabled(false);
+    tmr3->setEnabled(false);
+    tmr5->setEnabled(false);
+    ui->Edit39->setEnabled(true);
+    ui->Edit40->setEnabled(true);
+    ClickerState = static_cast<std::int32_t>(clicker::ClickerState::Idle);
+    ElapsedTicks = 0;
+}

@@ -1,0 +1,103 @@
+#include "desktop/fake_desktop.h"
+
+#include <cstdio>
+
+namespace desktop {
+
+namespace {
+
+// String atoms of the global table start here, as they do on Windows.
+constexpr std::uint16_t kFirstAtom = 0xC000;
+
+std::string hex(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(value));
+    return text;
+}
+
+const char* buttonName(MouseButton button) { return button == MouseButton::Left ? "left" : "right"; }
+
+bool isInput(const std::string& what) {
+    for (const char* prefix : {"keyDown", "keyUp", "mouseDown", "mouseUp", "setCursorPos", "sleep"})
+        if (what.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void FakeDesktop::record(std::string what) { m_calls.push_back({m_now, std::move(what)}); }
+
+std::uint16_t FakeDesktop::addGlobalAtom(std::string_view text) {
+    auto it = m_atoms.find(text);
+    if (it == m_atoms.end())
+        it = m_atoms.emplace(std::string(text), static_cast<std::uint16_t>(kFirstAtom + m_atoms.size())).first;
+    record("addGlobalAtom " + std::string(text) + " -> " + hex(it->second));
+    return it->second;
+}
+
+bool FakeDesktop::registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::uint32_t modifiers,
+                                 std::uint32_t virtualKey) {
+    const bool free = m_hotKeys.find({virtualKey, modifiers}) == m_hotKeys.end();
+    if (free)
+        m_hotKeys[{virtualKey, modifiers}] = {&receiver, id};
+    record("registerHotKey " + hex(static_cast<std::uint32_t>(id)) + " " + hex(modifiers) + " " + hex(virtualKey) +
+           (free ? "" : " failed"));
+    return free;
+}
+
+void FakeDesktop::releaseHotKeys(HotKeyReceiver& receiver) {
+    std::erase_if(m_hotKeys, [&](const auto& entry) { return entry.second.receiver == &receiver; });
+    record("releaseHotKeys");
+}
+
+std::optional<Point> FakeDesktop::cursorPos() {
+    record(m_cursor ? "cursorPos " + std::to_string(m_cursor->x) + "," + std::to_string(m_cursor->y)
+                    : std::string("cursorPos failed"));
+    return m_cursor;
+}
+
+void FakeDesktop::setCursorPos(Point position) {
+    m_cursor = position;
+    record("setCursorPos " + std::to_string(position.x) + "," + std::to_string(position.y));
+}
+
+void FakeDesktop::keyDown(std::uint32_t virtualKey) { record("keyDown " + hex(virtualKey)); }
+void FakeDesktop::keyUp(std::uint32_t virtualKey) { record("keyUp " + hex(virtualKey)); }
+void FakeDesktop::mouseDown(MouseButton button) { record(std::string("mouseDown ") + buttonName(button)); }
+void FakeDesktop::mouseUp(MouseButton button) { record(std::string("mouseUp ") + buttonName(button)); }
+
+void FakeDesktop::sleep(std::int32_t milliseconds) {
+    record("sleep " + std::to_string(milliseconds));
+    if (milliseconds > 0)
+        m_now += milliseconds;
+}
+
+std::vector<FakeDesktop::Call> FakeDesktop::inputCalls() const {
+    std::vector<Call> input;
+    for (const Call& call : m_calls)
+        if (isInput(call.what))
+            input.push_back(call);
+    return input;
+}
+
+void FakeDesktop::holdElsewhere(std::uint32_t virtualKey, std::uint32_t modifiers) {
+    m_hotKeys[{virtualKey, modifiers}] = {nullptr, 0};
+}
+
+bool FakeDesktop::pressKey(std::uint32_t virtualKey, std::uint32_t modifiers) {
+    const auto it = m_hotKeys.find({virtualKey, modifiers});
+    if (it == m_hotKeys.end() || it->second.receiver == nullptr)
+        return false;
+    it->second.receiver->hotKey(it->second.id);
+    return true;
+}
+
+std::optional<std::int32_t> FakeDesktop::registeredId(std::uint32_t virtualKey, std::uint32_t modifiers) const {
+    const auto it = m_hotKeys.find({virtualKey, modifiers});
+    if (it == m_hotKeys.end() || it->second.receiver == nullptr)
+        return std::nullopt;
+    return it->second.id;
+}
+
+}  // namespace desktop

@@ -1,0 +1,75 @@
+#pragma once
+// A desktop for tests: records every call with the time it was made and its arguments, keeps its own
+// clock (sleep() advances it at once instead of blocking), has a cursor the test sets, and lets the test
+// press a hot key or hold a key as another program would.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop/desktop.h"
+
+namespace desktop {
+
+class FakeDesktop : public Desktop {
+public:
+    struct Call {
+        std::int64_t time;  // milliseconds on the fake clock
+        std::string what;   // e.g. "keyDown 0x31", "setCursorPos 812,455", "mouseUp right", "sleep 1000"
+        friend bool operator==(const Call&, const Call&) = default;
+    };
+
+    std::uint16_t addGlobalAtom(std::string_view text) override;
+    bool registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::uint32_t modifiers,
+                        std::uint32_t virtualKey) override;
+    void releaseHotKeys(HotKeyReceiver& receiver) override;
+    std::optional<Point> cursorPos() override;
+    void setCursorPos(Point position) override;
+    void keyDown(std::uint32_t virtualKey) override;
+    void keyUp(std::uint32_t virtualKey) override;
+    void mouseDown(MouseButton button) override;
+    void mouseUp(MouseButton button) override;
+    void sleep(std::int32_t milliseconds) override;
+
+    // The test's side.
+    const std::vector<Call>& calls() const { return m_calls; }
+    // The calls that reach the desktop's input (keys, cursor moves, buttons, waits), without the
+    // atom, registration and cursor-read calls.
+    std::vector<Call> inputCalls() const;
+    void clearCalls() { m_calls.clear(); }
+
+    std::int64_t now() const { return m_now; }
+    void advance(std::int64_t milliseconds) { m_now += milliseconds; }
+
+    // Where the cursor is; nothing makes cursorPos() fail as an unreadable cursor does.
+    void placeCursor(std::optional<Point> position) { m_cursor = position; }
+    std::optional<Point> cursor() const { return m_cursor; }
+
+    // Another program holds this key: registering it fails.
+    void holdElsewhere(std::uint32_t virtualKey, std::uint32_t modifiers = 0);
+
+    // Presses a key as the user would; true when it went to a receiver as a hot key.
+    bool pressKey(std::uint32_t virtualKey, std::uint32_t modifiers = 0);
+
+    // The id registered for a key, if any.
+    std::optional<std::int32_t> registeredId(std::uint32_t virtualKey, std::uint32_t modifiers = 0) const;
+
+private:
+    using KeyCombination = std::pair<std::uint32_t, std::uint32_t>;  // virtual key, modifiers
+    struct Registration {
+        HotKeyReceiver* receiver;  // null: held by another program
+        std::int32_t id;
+    };
+
+    void record(std::string what);
+
+    std::int64_t m_now = 0;
+    std::optional<Point> m_cursor = Point{};
+    std::vector<Call> m_calls;
+    std::map<std::string, std::uint16_t, std::less<>> m_atoms;
+    std::map<KeyCombination, Registration> m_hotKeys;
+};
+
+}  // namespace desktop

@@ -1,0 +1,118 @@
+#include "desktop/win32_desktop.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+
+namespace desktop {
+
+namespace {
+
+const wchar_t kWindowClass[] = L"LanshaCalculatorHotKeys";
+
+LRESULT CALLBACK hotKeyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_HOTKEY) {
+        auto* receiver = reinterpret_cast<HotKeyReceiver*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (receiver != nullptr)
+            receiver->hotKey(static_cast<std::int32_t>(wParam));
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void registerWindowClass() {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = hotKeyWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kWindowClass;
+    // A second back end in the same process finds the class already there; that is fine.
+    RegisterClassExW(&windowClass);
+}
+
+void sendKey(std::uint32_t virtualKey, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(virtualKey);
+    input.ki.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+void sendMouse(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
+
+Win32Desktop::Win32Desktop() { registerWindowClass(); }
+
+Win32Desktop::~Win32Desktop() {
+    for (const auto& [receiver, window] : m_windows)
+        DestroyWindow(static_cast<HWND>(window));
+}
+
+void* Win32Desktop::windowFor(HotKeyReceiver& receiver) {
+    const auto it = m_windows.find(&receiver);
+    if (it != m_windows.end())
+        return it->second;
+    HWND window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr)
+        return nullptr;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&receiver));
+    m_windows.emplace(&receiver, window);
+    return window;
+}
+
+std::uint16_t Win32Desktop::addGlobalAtom(std::string_view text) {
+    const std::string terminated(text);
+    return GlobalAddAtomA(terminated.c_str());
+}
+
+bool Win32Desktop::registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::uint32_t modifiers,
+                                  std::uint32_t virtualKey) {
+    HWND window = static_cast<HWND>(windowFor(receiver));
+    return window != nullptr && RegisterHotKey(window, id, modifiers, virtualKey) != 0;
+}
+
+void Win32Desktop::releaseHotKeys(HotKeyReceiver& receiver) {
+    // Destroying the window ends its hot keys, as it does for any window.
+    const auto it = m_windows.find(&receiver);
+    if (it == m_windows.end())
+        return;
+    DestroyWindow(static_cast<HWND>(it->second));
+    m_windows.erase(it);
+}
+
+std::optional<Point> Win32Desktop::cursorPos() {
+    POINT point{};
+    if (GetCursorPos(&point) == 0)
+        return std::nullopt;
+    return Point{static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y)};
+}
+
+void Win32Desktop::setCursorPos(Point position) { SetCursorPos(position.x, position.y); }
+
+void Win32Desktop::keyDown(std::uint32_t virtualKey) { sendKey(virtualKey, 0); }
+void Win32Desktop::keyUp(std::uint32_t virtualKey) { sendKey(virtualKey, KEYEVENTF_KEYUP); }
+
+void Win32Desktop::mouseDown(MouseButton button) {
+    sendMouse(button == MouseButton::Left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN);
+}
+
+void Win32Desktop::mouseUp(MouseButton button) {
+    sendMouse(button == MouseButton::Left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP);
+}
+
+void Win32Desktop::sleep(std::int32_t milliseconds) {
+    if (milliseconds > 0)
+        Sleep(static_cast<DWORD>(milliseconds));
+}
+
+}  // namespace desktop

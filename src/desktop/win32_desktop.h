@@ -1,0 +1,38 @@
+#pragma once
+// The Win32 back end, plain Win32 without Qt. Each receiver gets a message-only window of its own that
+// takes WM_HOTKEY: thread hot keys (no window) would be lost while a modal loop runs. The window's
+// messages are dispatched by whatever message loop runs on the user-interface thread (Qt's included).
+#include <map>
+
+#include "desktop/desktop.h"
+
+namespace desktop {
+
+class Win32Desktop final : public Desktop {
+public:
+    Win32Desktop();
+    ~Win32Desktop() override;
+
+    Win32Desktop(const Win32Desktop&) = delete;
+    Win32Desktop& operator=(const Win32Desktop&) = delete;
+
+    std::uint16_t addGlobalAtom(std::string_view text) override;
+    bool registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::uint32_t modifiers,
+                        std::uint32_t virtualKey) override;
+    void releaseHotKeys(HotKeyReceiver& receiver) override;
+    std::optional<Point> cursorPos() override;
+    void setCursorPos(Point position) override;
+    void keyDown(std::uint32_t virtualKey) override;
+    void keyUp(std::uint32_t virtualKey) override;
+    void mouseDown(MouseButton button) override;
+    void mouseUp(MouseButton button) override;
+    void sleep(std::int32_t milliseconds) override;
+
+private:
+    // HWND of each receiver's window, kept as a pointer so that this header needs no <windows.h>.
+    void* windowFor(HotKeyReceiver& receiver);
+
+    std::map<HotKeyReceiver*, void*> m_windows;
+};
+
+}  // namespace desktop

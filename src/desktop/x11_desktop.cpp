@@ -1,0 +1,367 @@
+#include "desktop/x11_desktop.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <limits>
+#include <thread>
+
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+namespace desktop {
+
+namespace {
+
+// Keysyms (X11/keysymdef.h) of the keys the program uses: the key itself and, where the keypad has a
+// key that acts as it while NumLock is off, that one.
+struct KeyMap {
+    std::uint32_t virtualKey;
+    std::uint32_t keysym;
+    std::uint32_t keypadKeysym;  // 0: none
+};
+constexpr KeyMap kKeyMap[] = {
+    {kVkPrior, 0xff55, 0xff9a},   // Prior, KP_Prior
+    {kVkNext, 0xff56, 0xff9b},    // Next, KP_Next
+    {kVkHome, 0xff50, 0xff95},    // Home, KP_Home
+    {kVkInsert, 0xff63, 0xff9e},  // Insert, KP_Insert
+    {kVkDelete, 0xffff, 0xff9f},  // Delete, KP_Delete
+    {kVk1, 0x0031, 0},            // 1
+};
+constexpr std::uint32_t kNumLockKeysym = 0xff7f;
+constexpr std::uint32_t kScrollLockKeysym = 0xff14;
+
+const KeyMap* keyMapOf(std::uint32_t virtualKey) {
+    for (const KeyMap& entry : kKeyMap)
+        if (entry.virtualKey == virtualKey)
+            return &entry;
+    return nullptr;
+}
+
+// The Windows modifier flags in X terms: Alt, Control, Shift, Windows key.
+std::uint16_t xModifiers(std::uint32_t modifiers) {
+    std::uint16_t state = 0;
+    if (modifiers & 0x1) state |= XCB_MOD_MASK_1;
+    if (modifiers & 0x2) state |= XCB_MOD_MASK_CONTROL;
+    if (modifiers & 0x4) state |= XCB_MOD_MASK_SHIFT;
+    if (modifiers & 0x8) state |= XCB_MOD_MASK_4;
+    return state;
+}
+
+// Every combination of the given lock masks (0 masks are left out), starting with none.
+std::vector<std::uint16_t> lockCombinations(std::initializer_list<std::uint16_t> masks) {
+    std::vector<std::uint16_t> combinations{0};
+    for (const std::uint16_t mask : masks) {
+        if (mask == 0)
+            continue;
+        const std::size_t count = combinations.size();
+        for (std::size_t i = 0; i < count; ++i)
+            if (std::find(combinations.begin(), combinations.end(), combinations[i] | mask) == combinations.end())
+                combinations.push_back(combinations[i] | mask);
+    }
+    return combinations;
+}
+
+std::int16_t toCoordinate(std::int32_t value) {
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, std::numeric_limits<std::int16_t>::min(),
+                                                              std::numeric_limits<std::int16_t>::max()));
+}
+
+xcb_window_t rootOf(xcb_connection_t* connection) {
+    int screenNumber = 0;
+    if (const char* display = std::getenv("DISPLAY")) {
+        char* host = nullptr;
+        int displayNumber = 0;
+        if (xcb_parse_display(display, &host, &displayNumber, &screenNumber) == 0)
+            screenNumber = 0;
+        std::free(host);
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    xcb_window_t first = it.data != nullptr ? it.data->root : XCB_NONE;
+    for (int i = 0; it.rem > 0; xcb_screen_next(&it), ++i)
+        if (i == screenNumber)
+            return it.data->root;
+    return first;
+}
+
+}  // namespace
+
+std::unique_ptr<X11Desktop> X11Desktop::open(xcb_connection_t* connection, std::string& whyNot) {
+    if (connection == nullptr || xcb_connection_has_error(connection) != 0) {
+        whyNot = "no usable X connection";
+        return nullptr;
+    }
+    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection, &xcb_test_id);
+    if (xtest == nullptr || xtest->present == 0) {
+        whyNot = "the X server has no XTEST extension, so no input can be synthesised";
+        return nullptr;
+    }
+    const xcb_window_t root = rootOf(connection);
+    xcb_key_symbols_t* keySymbols = xcb_key_symbols_alloc(connection);
+    if (root == XCB_NONE || keySymbols == nullptr) {
+        whyNot = "the X server's screen or keyboard mapping cannot be read";
+        if (keySymbols != nullptr)
+            xcb_key_symbols_free(keySymbols);
+        return nullptr;
+    }
+    return std::unique_ptr<X11Desktop>(new X11Desktop(connection, root, keySymbols));
+}
+
+X11Desktop::X11Desktop(xcb_connection_t* connection, xcb_window_t root, xcb_key_symbols_t* keySymbols)
+    : m_connection(connection), m_root(root), m_keySymbols(keySymbols) {
+    findLockMasks();
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11Desktop::~X11Desktop() {
+    for (Registration& registration : m_registrations)
+        ungrab(registration);
+    xcb_flush(m_connection);
+    xcb_key_symbols_free(m_keySymbols);
+}
+
+std::uint16_t X11Desktop::addGlobalAtom(std::string_view text) {
+    // X atoms are global to the server and stable for a name, as the hot-key ids need. The ids must fit
+    // 16 bits; a server that has handed out that many atoms gets ids of a table of our own instead.
+    static std::vector<std::string> ownTable;
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(text.size()), text.data());
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(m_connection, cookie, nullptr);
+    xcb_atom_t atom = XCB_ATOM_NONE;
+    if (reply != nullptr)
+        atom = reply->atom;
+    std::free(reply);
+    if (atom != XCB_ATOM_NONE && atom < 0xC000)
+        return static_cast<std::uint16_t>(atom);
+    auto it = std::find(ownTable.begin(), ownTable.end(), text);
+    if (it == ownTable.end())
+        it = ownTable.insert(ownTable.end(), std::string(text));
+    return static_cast<std::uint16_t>(0xC000 + (it - ownTable.begin()));
+}
+
+std::vector<xcb_keycode_t> X11Desktop::keycodesOf(std::uint32_t keysym) const {
+    std::vector<xcb_keycode_t> keycodes;
+    if (keysym == 0)
+        return keycodes;
+    xcb_keycode_t* found = xcb_key_symbols_get_keycode(m_keySymbols, keysym);
+    for (const xcb_keycode_t* code = found; code != nullptr && *code != XCB_NO_SYMBOL; ++code)
+        if (std::find(keycodes.begin(), keycodes.end(), *code) == keycodes.end())
+            keycodes.push_back(*code);
+    std::free(found);
+    return keycodes;
+}
+
+void X11Desktop::findLockMasks() {
+    m_numLockMask = 0;
+    m_scrollLockMask = 0;
+    const std::vector<xcb_keycode_t> numLock = keycodesOf(kNumLockKeysym);
+    const std::vector<xcb_keycode_t> scrollLock = keycodesOf(kScrollLockKeysym);
+    xcb_get_modifier_mapping_reply_t* reply =
+        xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr);
+    if (reply == nullptr)
+        return;
+    const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(reply);
+    const int perModifier = reply->keycodes_per_modifier;
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        for (int i = 0; i < perModifier; ++i) {
+            const xcb_keycode_t code = keycodes[modifier * perModifier + i];
+            if (code == 0)
+                continue;
+            const auto mask = static_cast<std::uint16_t>(1u << modifier);
+            if (std::find(numLock.begin(), numLock.end(), code) != numLock.end())
+                m_numLockMask = mask;
+            if (std::find(scrollLock.begin(), scrollLock.end(), code) != scrollLock.end())
+                m_scrollLockMask = mask;
+        }
+    }
+    std::free(reply);
+    // A lock on Lock or a real modifier would make it part of every hot key's required state.
+    const std::uint16_t reserved = XCB_MOD_MASK_LOCK | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL;
+    if (m_numLockMask & reserved) m_numLockMask = 0;
+    if (m_scrollLockMask & reserved) m_scrollLockMask = 0;
+}
+
+bool X11Desktop::grab(Registration& registration) {
+    registration.grabs.clear();
+    const KeyMap* key = keyMapOf(registration.virtualKey);
+    if (key == nullptr)
+        return false;
+    const std::uint16_t base = xModifiers(registration.modifiers);
+
+    auto grabAll = [&](const std::vector<xcb_keycode_t>& keycodes, const std::vector<std::uint16_t>& locks) {
+        std::vector<xcb_void_cookie_t> cookies;
+        std::vector<Grab> tried;
+        for (const xcb_keycode_t code : keycodes)
+            for (const std::uint16_t lock : locks) {
+                const Grab wanted{code, static_cast<std::uint16_t>(base | lock)};
+                if (std::find(registration.grabs.begin(), registration.grabs.end(), wanted) != registration.grabs.end())
+                    continue;
+                // owner_events off: the press goes to the root even when one of our own windows has
+                // the focus, so Delete in an edit box stops the clicker instead of deleting.
+                cookies.push_back(xcb_grab_key_checked(m_connection, 0, m_root, wanted.state, wanted.keycode,
+                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+                tried.push_back(wanted);
+            }
+        bool all = true;
+        for (std::size_t i = 0; i < cookies.size(); ++i) {
+            if (xcb_generic_error_t* error = xcb_request_check(m_connection, cookies[i])) {
+                std::free(error);
+                all = false;
+            } else {
+                registration.grabs.push_back(tried[i]);
+            }
+        }
+        return all;
+    };
+
+    const std::vector<xcb_keycode_t> mainKeys = keycodesOf(key->keysym);
+    if (mainKeys.empty() ||
+        !grabAll(mainKeys, lockCombinations({XCB_MOD_MASK_LOCK, m_numLockMask, m_scrollLockMask}))) {
+        ungrab(registration);
+        xcb_flush(m_connection);
+        return false;
+    }
+    // The keypad key only acts as this key while NumLock is off; with NumLock on it types a digit.
+    // Another client holding it takes nothing from the main key.
+    grabAll(keycodesOf(key->keypadKeysym), lockCombinations({XCB_MOD_MASK_LOCK, m_scrollLockMask}));
+    xcb_flush(m_connection);
+    return true;
+}
+
+void X11Desktop::ungrab(Registration& registration) {
+    for (const Grab& grab : registration.grabs)
+        xcb_ungrab_key(m_connection, grab.keycode, m_root, grab.state);
+    registration.grabs.clear();
+}
+
+bool X11Desktop::registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::uint32_t modifiers,
+                                std::uint32_t virtualKey) {
+    // Grabs are per client, and this process is one client: a key that another window of ours holds is
+    // as taken as one held by another program.
+    for (const Registration& other : m_registrations)
+        if (other.virtualKey == virtualKey && other.modifiers == modifiers)
+            return false;
+    Registration registration{&receiver, id, modifiers, virtualKey, {}};
+    if (!grab(registration))
+        return false;
+    m_registrations.push_back(std::move(registration));
+    return true;
+}
+
+void X11Desktop::releaseHotKeys(HotKeyReceiver& receiver) {
+    for (Registration& registration : m_registrations)
+        if (registration.receiver == &receiver)
+            ungrab(registration);
+    std::erase_if(m_registrations, [&](const Registration& r) { return r.receiver == &receiver; });
+    xcb_flush(m_connection);
+}
+
+void X11Desktop::remap() {
+    for (Registration& registration : m_registrations)
+        ungrab(registration);
+    findLockMasks();
+    // A key that now maps to a keycode someone else holds is lost until the next change.
+    for (Registration& registration : m_registrations)
+        grab(registration);
+    xcb_flush(m_connection);
+}
+
+const X11Desktop::Registration* X11Desktop::registrationFor(xcb_keycode_t keycode, std::uint16_t state) const {
+    const Grab pressed{keycode, state};
+    for (const Registration& registration : m_registrations)
+        if (std::find(registration.grabs.begin(), registration.grabs.end(), pressed) != registration.grabs.end())
+            return &registration;
+    return nullptr;
+}
+
+bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    const std::uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY) {
+        auto* mapping = reinterpret_cast<xcb_mapping_notify_event_t*>(event);
+        if (mapping->request != XCB_MAPPING_POINTER) {
+            xcb_refresh_keyboard_mapping(m_keySymbols, mapping);
+            remap();
+        }
+        return false;  // Qt keeps its own keymap up to date too
+    }
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+        return false;
+    auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+    if (key->event != m_root)
+        return false;
+    // The pointer-button bits of the state play no part in a key grab.
+    const Registration* registration = registrationFor(key->detail, key->state & 0xff);
+    if (registration == nullptr)
+        return false;
+    if (type == XCB_KEY_PRESS) {
+        HotKeyReceiver* receiver = registration->receiver;
+        const std::int32_t id = registration->id;
+        QMetaObject::invokeMethod(
+            &m_deliveries, [this, receiver, id] { deliver(receiver, id); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void X11Desktop::deliver(HotKeyReceiver* receiver, std::int32_t id) {
+    // The receiver may have gone (released its keys) since the press was queued.
+    const bool stillRegistered = std::any_of(m_registrations.begin(), m_registrations.end(), [&](const auto& r) {
+        return r.receiver == receiver && r.id == id;
+    });
+    if (stillRegistered)
+        receiver->hotKey(id);
+}
+
+std::optional<Point> X11Desktop::cursorPos() {
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
+    if (reply == nullptr)
+        return std::nullopt;
+    const Point position{reply->root_x, reply->root_y};
+    std::free(reply);
+    return position;
+}
+
+void X11Desktop::setCursorPos(Point position) {
+    xcb_warp_pointer(m_connection, XCB_NONE, m_root, 0, 0, 0, 0, toCoordinate(position.x), toCoordinate(position.y));
+    xcb_flush(m_connection);
+}
+
+void X11Desktop::fakeInput(std::uint8_t type, std::uint8_t detail) {
+    xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_connection);
+}
+
+void X11Desktop::keyDown(std::uint32_t virtualKey) {
+    const KeyMap* key = keyMapOf(virtualKey);
+    const std::vector<xcb_keycode_t> keycodes = key != nullptr ? keycodesOf(key->keysym) : std::vector<xcb_keycode_t>{};
+    if (!keycodes.empty())
+        fakeInput(XCB_KEY_PRESS, keycodes.front());
+}
+
+void X11Desktop::keyUp(std::uint32_t virtualKey) {
+    const KeyMap* key = keyMapOf(virtualKey);
+    const std::vector<xcb_keycode_t> keycodes = key != nullptr ? keycodesOf(key->keysym) : std::vector<xcb_keycode_t>{};
+    if (!keycodes.empty())
+        fakeInput(XCB_KEY_RELEASE, keycodes.front());
+}
+
+void X11Desktop::mouseDown(MouseButton button) {
+    fakeInput(XCB_BUTTON_PRESS, button == MouseButton::Left ? XCB_BUTTON_INDEX_1 : XCB_BUTTON_INDEX_3);
+}
+
+void X11Desktop::mouseUp(MouseButton button) {
+    fakeInput(XCB_BUTTON_RELEASE, button == MouseButton::Left ? XCB_BUTTON_INDEX_1 : XCB_BUTTON_INDEX_3);
+}
+
+void X11Desktop::sleep(std::int32_t milliseconds) {
+    if (milliseconds > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+}  // namespace desktop

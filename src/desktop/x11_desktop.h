@@ -1,0 +1,89 @@
+#pragma once
+// The X11 back end, on Qt's own xcb connection.
+//
+// Hot keys are passive key grabs on the root window, made with checked requests so that a key another
+// client holds is a failed registration (an Xlib-style error handler would end the program instead).
+// Each key is grabbed with every combination of the lock modifiers (CapsLock, NumLock, ScrollLock), so
+// a player with NumLock on still gets it; the keypad keys that act as PageUp, PageDown, Home, Insert and
+// Delete while NumLock is off are grabbed too, without NumLock, as Windows treats them. Keys map to
+// keysyms through a fixed table and are re-resolved when the keyboard mapping changes. Key presses come
+// through a native event filter (Qt ignores key events of windows it does not own) and are handed to the
+// receiver as a queued call, so a handler that opens a modal box runs outside Qt's xcb event processing.
+// Input is synthesised with XTest and the cursor is moved with a pointer warp; every request is flushed
+// at once.
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+#include "desktop/desktop.h"
+
+typedef struct _XCBKeySymbols xcb_key_symbols_t;
+
+namespace desktop {
+
+class X11Desktop final : public Desktop, private QAbstractNativeEventFilter {
+public:
+    // Null, with the reason in whyNot, when the connection lacks what the back end needs (XTest).
+    // The connection must outlive the back end; the QCoreApplication must exist.
+    static std::unique_ptr<X11Desktop> open(xcb_connection_t* connection, std::string& whyNot);
+    ~X11Desktop() override;
+
+    X11Desktop(const X11Desktop&) = delete;
+    X11Desktop& operator=(const X11Desktop&) = delete;
+
+    std::uint16_t addGlobalAtom(std::string_view text) override;
+    bool registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::uint32_t modifiers,
+                        std::uint32_t virtualKey) override;
+    void releaseHotKeys(HotKeyReceiver& receiver) override;
+    std::optional<Point> cursorPos() override;
+    void setCursorPos(Point position) override;
+    void keyDown(std::uint32_t virtualKey) override;
+    void keyUp(std::uint32_t virtualKey) override;
+    void mouseDown(MouseButton button) override;
+    void mouseUp(MouseButton button) override;
+    void sleep(std::int32_t milliseconds) override;
+
+private:
+    struct Grab {
+        xcb_keycode_t keycode;
+        std::uint16_t state;  // the exact modifier state the grab matches
+        friend bool operator==(const Grab&, const Grab&) = default;
+    };
+    struct Registration {
+        HotKeyReceiver* receiver;
+        std::int32_t id;
+        std::uint32_t modifiers;
+        std::uint32_t virtualKey;
+        std::vector<Grab> grabs;
+    };
+
+    X11Desktop(xcb_connection_t* connection, xcb_window_t root, xcb_key_symbols_t* keySymbols);
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+    // Grabs the key of a registration; false (and nothing left grabbed) when the main key is taken.
+    bool grab(Registration& registration);
+    void ungrab(Registration& registration);
+    void remap();
+    void findLockMasks();
+    std::vector<xcb_keycode_t> keycodesOf(std::uint32_t keysym) const;
+    const Registration* registrationFor(xcb_keycode_t keycode, std::uint16_t state) const;
+    void deliver(HotKeyReceiver* receiver, std::int32_t id);
+    void fakeInput(std::uint8_t type, std::uint8_t detail);
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root;
+    xcb_key_symbols_t* m_keySymbols;
+    std::uint16_t m_numLockMask = 0;
+    std::uint16_t m_scrollLockMask = 0;
+    std::vector<Registration> m_registrations;
+    // Queued hot-key calls die with it when the back end goes.
+    QObject m_deliveries;
+};
+
+}  // namespace desktop

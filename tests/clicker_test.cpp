@@ -1,0 +1,631 @@
+// The clicker on the window, against the fake desktop: hot-key set-up and dispatch, the captures, the
+// start's checks and first input, the stop, and the click cycle as a state machine driven tick by tick.
+//
+// The real timers are kept from ticking (their timer events are swallowed), so the test alone decides
+// when a tick happens; enabled(), interval() and the timers' rules stay the real ones. The fake's clock
+// advances with the test's seconds and with the clicker's waits, so the recorded calls are a timeline.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Unit1.h"
+#include "desktop/fake_desktop.h"
+#include "forms/edit.h"
+#include "forms/label.h"
+#include "forms/timer.h"
+#include "runtime/random.h"
+#include "support/modal_catcher.h"
+
+namespace desktop {
+// Readable failure messages for timelines.
+void PrintTo(const FakeDesktop::Call& call, std::ostream* out) { *out << call.time << " ms: " << call.what; }
+}  // namespace desktop
+
+namespace {
+
+using Call = desktop::FakeDesktop::Call;
+using desktop::kVkDelete;
+using desktop::kVkHome;
+using desktop::kVkInsert;
+using desktop::kVkNext;
+using desktop::kVkPrior;
+
+const QString kToolCountMessage = QString::fromUtf8("请输入背包内工具总数");
+const QString kToolTimeMessage = QString::fromUtf8("请输入消耗一个20耐久工具的时间");
+const QString kPositionsMessage = QString::fromUtf8("请先获取完【全部制造】或【背包任意空格】坐标");
+const QString kIdleWording = QString::fromUtf8("未制造>>看来巷主是比较懒<<\n计时器【方便统计消耗\n20耐久工具时间】：");
+const QString kCraftingWording = QString::fromUtf8("计时器-已经开始制造时间：");
+
+class SwallowTimerEvents : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
+};
+
+// The order in which the three 1-second timers hand over the ticks of one second.
+using TickOrder = std::vector<int>;
+
+// A window on its own fake desktop, with its real timers frozen, and the player's moves.
+struct Clicker {
+    desktop::FakeDesktop desk;
+    TForm1 form{desk};
+    SwallowTimerEvents frozen;
+
+    Clicker() {
+        for (forms::Timer* timer : {form.Timer1, form.tmr1, form.tmr2, form.tmr3, form.tmr4, form.tmr5})
+            timer->installEventFilter(&frozen);
+        desk.clearCalls();
+    }
+
+    forms::Edit& edit(const char* name) { return *form.findChild<forms::Edit*>(QString::fromLatin1(name)); }
+    forms::Label& label(const char* name) { return *form.findChild<forms::Label*>(QString::fromLatin1(name)); }
+    QWidget& widget(const char* name) { return *form.findChild<QWidget*>(QString::fromLatin1(name)); }
+    QTabWidget& pages() { return *form.findChild<QTabWidget*>(QStringLiteral("PageControl1")); }
+    void showPage(const char* name) { pages().setCurrentWidget(&widget(name)); }
+
+    forms::Timer* timer(int number) {
+        switch (number) {
+        case 1: return form.tmr1;
+        case 2: return form.tmr2;
+        case 3: return form.tmr3;
+        case 4: return form.tmr4;
+        default: return form.tmr5;
+        }
+    }
+
+    void press(std::uint32_t key) { ASSERT_TRUE(desk.pressKey(key)) << "key not registered: " << key; }
+
+    void capture(std::uint32_t key, desktop::Point at) {
+        desk.placeCursor(at);
+        press(key);
+    }
+
+    // Positions captured, per-tool time N and tool count M typed; the calls so far forgotten.
+    void prepare(const char* n, const char* m, desktop::Point craftAll = {812, 455}, desktop::Point bag = {600, 300}) {
+        capture(kVkPrior, craftAll);
+        capture(kVkNext, bag);
+        edit("Edit39").setText(QString::fromLatin1(n));
+        edit("Edit40").setText(QString::fromLatin1(m));
+        desk.clearCalls();
+    }
+
+    // One second of the cycle: each enabled 1-second timer ticks once, in the given order.
+    void second(const TickOrder& order = {1, 3, 5}) {
+        desk.advance(1000);
+        for (int number : order)
+            if (timer(number)->enabled())
+                timer(number)->tick();
+    }
+
+    // The pending renewal falls due after tmr2's interval.
+    void renewal() {
+        ASSERT_TRUE(form.tmr2->enabled());
+        desk.advance(form.tmr2->interval());
+        form.tmr2->tick();
+    }
+
+    // Runs whole seconds, and each renewal that falls due, until the cycle ends; the seconds it took.
+    int runToEnd(const TickOrder& order = {1, 3, 5}) {
+        int seconds = 0;
+        while (form.tmr5->enabled() && seconds < 100) {
+            second(order);
+            ++seconds;
+            if (form.tmr2->enabled())
+                renewal();
+        }
+        return seconds;
+    }
+
+    bool cycleTimersOff() {
+        return !form.tmr1->enabled() && !form.tmr2->enabled() && !form.tmr3->enabled() && !form.tmr5->enabled();
+    }
+
+    int countOf(const std::string& what) {
+        int count = 0;
+        for (const Call& call : desk.calls())
+            count += call.what == what;
+        return count;
+    }
+};
+
+struct ClickerTest : ::testing::Test, Clicker {
+    ModalCatcher boxes;
+    void SetUp() override { runtime::resetRandomForTesting(); }
+};
+
+std::vector<Call> keyOne(std::int64_t at) { return {{at, "keyDown 0x31"}, {at, "keyUp 0x31"}}; }
+std::vector<Call> click(std::int64_t at, const char* button, desktop::Point where) {
+    const std::string position = std::to_string(where.x) + "," + std::to_string(where.y);
+    return {{at, "setCursorPos " + position},
+            {at, std::string("mouseDown ") + button},
+            {at, std::string("mouseUp ") + button}};
+}
+void append(std::vector<Call>& calls, const std::vector<Call>& more) { calls.insert(calls.end(), more.begin(), more.end()); }
+
+QColor colourOfNextHint() {
+    const int blue = runtime::Random(255);
+    const int green = runtime::Random(255);
+    const int red = runtime::Random(255);
+    return QColor(red, green, blue);
+}
+
+// ---- set-up and dispatch ----
+
+TEST(ClickerSetUp, FormCreateAddsFiveAtomsThenRegistersTheKeysInOrder) {
+    desktop::FakeDesktop desk;
+    desk.holdElsewhere(kVkHome);  // another program holds Home: not reported, the rest works
+    TForm1 form(desk);
+    const std::vector<std::string> expected = {
+        "addGlobalAtom 0 -> 0xC000",         "addGlobalAtom 1 -> 0xC001",         "addGlobalAtom 2 -> 0xC002",
+        "addGlobalAtom 3 -> 0xC003",         "addGlobalAtom 4 -> 0xC004",         "registerHotKey 0xC000 0x00 0x21",
+        "registerHotKey 0xC001 0x00 0x22",   "registerHotKey 0xC002 0x00 0x2D",   "registerHotKey 0xC003 0x00 0x2E",
+        "registerHotKey 0xC004 0x00 0x24 failed"};
+    std::vector<std::string> seen;
+    for (const Call& call : desk.calls())
+        seen.push_back(call.what);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(form.HotKeyIds, (std::array<std::int32_t, 5>{0xC000, 0xC001, 0xC002, 0xC003, 0xC004}));
+    EXPECT_EQ(form.ToolTicks, 0);
+    EXPECT_EQ(form.CycleTicks, 0);
+    EXPECT_EQ(form.ElapsedTicks, 0);
+    EXPECT_EQ(form.ClickerState, 0);
+    EXPECT_FALSE(desk.pressKey(kVkHome));
+    EXPECT_TRUE(desk.pressKey(kVkDelete));
+    EXPECT_FALSE(desk.pressKey(kVkDelete, 4)) << "Shift+Delete is no hot key";
+    EXPECT_EQ(form.findChild<forms::Label*>(QStringLiteral("clickerUnavailable")), nullptr);
+}
+
+TEST(ClickerSetUp, KeysEndWithTheWindowAndTwoWindowsStayApart) {
+    desktop::FakeDesktop desk;
+    {
+        TForm1 first(desk);
+        TForm1 second(desk);  // a second copy gets none of the keys
+        desk.placeCursor(desktop::Point{5, 6});
+        ASSERT_TRUE(desk.pressKey(kVkPrior));
+        EXPECT_EQ(first.findChild<forms::Edit*>(QStringLiteral("Edit35"))->text(), "5");
+        EXPECT_EQ(second.findChild<forms::Edit*>(QStringLiteral("Edit35"))->text(), "");
+    }
+    EXPECT_FALSE(desk.pressKey(kVkPrior));
+}
+
+TEST(ClickerSetUp, WithoutABackEndThePageSaysSoAndNothingIsSent) {
+    TForm1 form;
+    const auto* note = form.findChild<forms::Label*>(QStringLiteral("clickerUnavailable"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->parentWidget()->objectName(), "ts1");
+    EXPECT_FALSE(note->caption().isEmpty());
+    EXPECT_EQ(form.HotKeyIds, (std::array<std::int32_t, 5>{}));
+}
+
+TEST_F(ClickerTest, HomeArrivesAndDoesNothing) {
+    prepare("3", "2");
+    press(kVkHome);
+    EXPECT_TRUE(desk.calls().empty());
+    EXPECT_TRUE(cycleTimersOff());
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(form.ClickerState, 0);
+}
+
+TEST_F(ClickerTest, EachIdIsASeparateTest) {
+    // Were two entries equal, one message would run both branches.
+    form.HotKeyIds[1] = form.HotKeyIds[0];
+    desk.placeCursor(desktop::Point{7, 8});
+    form.WMHotKey(form.HotKeyIds[0]);
+    EXPECT_EQ(edit("Edit35").text(), "7");
+    EXPECT_EQ(edit("Edit37").text(), "7");
+    form.WMHotKey(12345);  // an id that is none of ours
+    EXPECT_EQ(desk.inputCalls().size(), 0u);
+}
+
+// ---- capture ----
+
+TEST_F(ClickerTest, CapturesWriteThePositionAndTheCaption) {
+    const desktop::Point positions[] = {{812, 455}, {-1280, -5}, {0, 2147483647}};
+    for (const desktop::Point at : positions) {
+        const QString x = QString::number(at.x), y = QString::number(at.y);
+        capture(kVkPrior, at);
+        EXPECT_EQ(edit("Edit35").text(), x);
+        EXPECT_EQ(edit("Edit36").text(), y);
+        EXPECT_EQ(label("lbl1").caption(), QString::fromUtf8("对准【全部制造】按PageUp键\n【全部制造】坐标：") + x + "." + y);
+        capture(kVkNext, at);
+        EXPECT_EQ(edit("Edit37").text(), x);
+        EXPECT_EQ(edit("Edit38").text(), y);
+        EXPECT_EQ(label("lbl2").caption(),
+                  QString::fromUtf8("对准【背包任意空格】按PageDown键\n【背包任意空格】坐标：") + x + "." + y);
+    }
+    EXPECT_EQ(label("lbl1").caption().count(QLatin1Char('\r')), 0);
+}
+
+TEST_F(ClickerTest, AnUnreadableCursorChangesNothing) {
+    capture(kVkPrior, {1, 2});
+    desk.placeCursor(std::nullopt);
+    press(kVkPrior);
+    press(kVkNext);
+    EXPECT_EQ(edit("Edit35").text(), "1");
+    EXPECT_EQ(edit("Edit37").text(), "");
+    EXPECT_EQ(label("lbl2").caption(), QString::fromUtf8("对准【背包任意空格】按PageDown键"));
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// ---- start checks ----
+
+struct MissingCase {
+    const char* name;
+    const char* toolTime;
+    const char* toolCount;
+    bool craftAll;
+    bool bagSlot;
+    QString message;
+    std::vector<std::string> recoloured;  // in the order of their draws
+};
+
+TEST_F(ClickerTest, AMissingInputShowsItsMessageAndRecoloursItsGroup) {
+    const MissingCase cases[] = {
+        {"everything missing", "", "", false, false, kToolCountMessage, {"grp3"}},
+        {"tool count missing", "5", "", true, true, kToolCountMessage, {"grp3"}},
+        {"per-tool time missing", "", "2", true, true, kToolTimeMessage, {"grp3"}},
+        {"bag slot missing", "5", "2", true, false, kPositionsMessage, {"grp2"}},
+        {"craft all missing", "5", "2", false, true, kPositionsMessage, {"grp1"}},
+        {"both positions missing", "5", "2", false, false, kPositionsMessage, {"grp1", "grp2"}},
+    };
+    for (const MissingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clicker fresh;
+        if (c.craftAll)
+            fresh.capture(kVkPrior, {1, 1});
+        if (c.bagSlot)
+            fresh.capture(kVkNext, {2, 2});
+        fresh.edit("Edit39").setText(QString::fromLatin1(c.toolTime));
+        fresh.edit("Edit40").setText(QString::fromLatin1(c.toolCount));
+        auto colour = [&](const char* name, QPalette::ColorRole role = QPalette::WindowText) {
+            return fresh.widget(name).palette().color(role);
+        };
+        std::map<std::string, QColor> before;
+        for (const char* name : {"grp1", "grp2", "grp3", "lbl1", "lbl2"})
+            before[name] = colour(name);
+
+        runtime::resetRandomForTesting();
+        std::map<std::string, QColor> expected = before;
+        for (const std::string& name : c.recoloured)
+            expected[name] = colourOfNextHint();
+        runtime::resetRandomForTesting();
+        boxes.clear();
+        fresh.desk.clearCalls();
+        fresh.press(kVkInsert);
+
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, c.message);
+        EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::NoIcon);
+        EXPECT_EQ(boxes.boxes()[0].buttons, 1);
+        for (const char* name : {"grp1", "grp2", "grp3", "lbl1", "lbl2"})
+            EXPECT_EQ(colour(name), expected[name]) << name;
+        // grp3's colour shows in the controls that use the group's font; lbl5 keeps its own red.
+        EXPECT_EQ(colour("lbl4"), colour("grp3"));
+        EXPECT_EQ(colour("lbl7"), colour("grp3"));
+        EXPECT_EQ(colour("Edit39", QPalette::Text), colour("grp3"));
+        EXPECT_EQ(colour("Edit40", QPalette::Text), colour("grp3"));
+        EXPECT_EQ(colour("lbl5"), QColor(Qt::red));
+        // No timer, counter, box or input changes.
+        EXPECT_TRUE(fresh.desk.inputCalls().empty());
+        EXPECT_TRUE(fresh.cycleTimersOff());
+        EXPECT_TRUE(fresh.edit("Edit39").isEnabled());
+        EXPECT_EQ(fresh.form.ClickerState, 0);
+    }
+}
+
+// ---- the cycle ----
+
+TEST_F(ClickerTest, OneToolOfOneSecondEndsAtTheFirstRunCount) {
+    prepare("1", "1");
+    EXPECT_EQ(form.tmr2->interval(), 1000) << "before the first bag click";
+    press(kVkInsert);
+    std::vector<Call> expected = keyOne(0);
+    expected.push_back({0, "sleep 1000"});
+    append(expected, click(1000, "left", {812, 455}));
+    EXPECT_EQ(desk.inputCalls(), expected);
+    EXPECT_TRUE(form.tmr1->enabled() && form.tmr3->enabled() && form.tmr5->enabled());
+    EXPECT_FALSE(form.tmr2->enabled());
+    EXPECT_FALSE(edit("Edit39").isEnabled());
+    EXPECT_FALSE(edit("Edit40").isEnabled());
+    EXPECT_EQ(form.ClickerState, 1);
+
+    second();
+    append(expected, click(2000, "right", {600, 300}));
+    EXPECT_EQ(desk.inputCalls(), expected) << "no renewal, no key after the start's";
+    EXPECT_TRUE(cycleTimersOff());
+    EXPECT_TRUE(edit("Edit39").isEnabled());
+    EXPECT_TRUE(edit("Edit40").isEnabled());
+    EXPECT_EQ(form.ClickerState, 2);
+    EXPECT_EQ(form.CycleTicks, 0);
+    EXPECT_EQ(form.ToolTicks, 0);
+    EXPECT_GE(form.tmr2->interval(), 700);
+    EXPECT_LE(form.tmr2->interval(), 900);
+}
+
+TEST_F(ClickerTest, ThreeSecondToolsTimesTwoRenewOnceAndEndAtTheSixthSecond) {
+    // The renewal's delay is the third draw: one per bag click of the first tool.
+    runtime::Random(201);
+    runtime::Random(201);
+    const int delay = 700 + runtime::Random(201);
+    runtime::resetRandomForTesting();
+
+    prepare("3", "2");
+    press(kVkInsert);
+    for (int s = 1; s <= 3; ++s)
+        second();
+    EXPECT_TRUE(form.tmr1->enabled() && form.tmr2->enabled() && form.tmr5->enabled());
+    EXPECT_FALSE(form.tmr3->enabled()) << "renewal pending";
+    EXPECT_EQ(form.tmr2->interval(), delay);
+    EXPECT_EQ(form.ToolTicks, 0);
+    renewal();
+    EXPECT_TRUE(form.tmr1->enabled() && form.tmr3->enabled() && form.tmr5->enabled());
+    EXPECT_FALSE(form.tmr2->enabled());
+    second();
+    second();
+    EXPECT_EQ(form.CycleTicks, 5);
+    second();
+    EXPECT_TRUE(cycleTimersOff());
+    EXPECT_EQ(form.ClickerState, 2);
+
+    const desktop::Point craftAll{812, 455}, bag{600, 300};
+    std::vector<Call> expected = keyOne(0);
+    expected.push_back({0, "sleep 1000"});
+    append(expected, click(1000, "left", craftAll));
+    for (int s = 1; s <= 3; ++s)
+        append(expected, click(1000 + 1000 * s, "right", bag));
+    const std::int64_t renewed = 4000 + delay;
+    append(expected, keyOne(renewed));
+    expected.push_back({renewed, "sleep 1000"});
+    expected.push_back({renewed + 1000, "setCursorPos 812,455"});
+    expected.push_back({renewed + 1000, "sleep 1000"});
+    expected.push_back({renewed + 2000, "mouseDown left"});
+    expected.push_back({renewed + 2000, "mouseUp left"});
+    for (int s = 1; s <= 3; ++s)
+        append(expected, click(renewed + 2000 + 1000 * s, "right", bag));
+    EXPECT_EQ(desk.inputCalls(), expected);
+}
+
+TEST_F(ClickerTest, TheOrderOfOneSecondsTicksDoesNotMatter) {
+    const TickOrder orders[] = {{1, 3, 5}, {5, 3, 1}, {3, 5, 1}, {5, 1, 3}};
+    for (const TickOrder& order : orders) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        Clicker fresh;
+        fresh.prepare("3", "2");
+        fresh.press(kVkInsert);
+        EXPECT_EQ(fresh.runToEnd(order), 6);
+        EXPECT_EQ(fresh.countOf("keyDown 0x31"), 2) << "exactly one renewal";
+        EXPECT_TRUE(fresh.cycleTimersOff());
+        EXPECT_EQ(fresh.form.ClickerState, 2);
+        // The last second's bag click comes or not, as tmr1 ticks before or after the end.
+        const int bagClicks = fresh.countOf("mouseDown right");
+        EXPECT_TRUE(bagClicks == 5 || bagClicks == 6) << bagClicks;
+    }
+}
+
+TEST_F(ClickerTest, NoRenewalForAZeroToolTimeAndNoEndForAZeroCount) {
+    struct Case {
+        const char* n;
+        const char* m;
+        int renewals;
+    };
+    // N = 0: the tool count never meets 0 and N × M = 0 is never reached. M = 0: renewals every N seconds.
+    for (const Case& c : {Case{"0", "3", 0}, Case{"2", "0", 4}}) {
+        SCOPED_TRACE(c.n + std::string(" x ") + c.m);
+        Clicker fresh;
+        fresh.prepare(c.n, c.m);
+        fresh.press(kVkInsert);
+        for (int s = 0; s < 8; ++s) {
+            fresh.second();
+            if (fresh.form.tmr2->enabled())
+                fresh.renewal();
+        }
+        EXPECT_TRUE(fresh.form.tmr5->enabled()) << "runs until Delete";
+        EXPECT_EQ(fresh.countOf("keyDown 0x31"), 1 + c.renewals);
+    }
+}
+
+TEST_F(ClickerTest, DeleteWhileARenewalIsPendingCancelsIt) {
+    prepare("2", "3");
+    press(kVkInsert);
+    second();
+    second();
+    ASSERT_TRUE(form.tmr2->enabled());
+    form.tmr4->tick();
+    desk.clearCalls();
+    press(kVkDelete);
+    EXPECT_TRUE(cycleTimersOff());
+    EXPECT_TRUE(edit("Edit39").isEnabled());
+    EXPECT_TRUE(edit("Edit40").isEnabled());
+    EXPECT_EQ(form.ClickerState, 2);
+    EXPECT_EQ(form.ElapsedTicks, 0);
+    EXPECT_EQ(form.ToolTicks, 0);
+    EXPECT_EQ(form.CycleTicks, 0);
+    second();
+    EXPECT_TRUE(desk.inputCalls().empty()) << "no key, no click after the stop";
+}
+
+TEST_F(ClickerTest, DeleteWithNoCycleRestartsTheIdleDisplay) {
+    showPage("ts1");
+    form.tmr4->tick();
+    form.tmr4->tick();
+    press(kVkDelete);
+    EXPECT_TRUE(cycleTimersOff());
+    EXPECT_TRUE(form.tmr4->enabled());
+    form.tmr4->tick();
+    EXPECT_EQ(label("lbl3").caption(), kIdleWording + "1");
+    EXPECT_TRUE(desk.inputCalls().empty());
+}
+
+TEST_F(ClickerTest, InsertWhileRunningClicksAgainAndKeepsTheCounts) {
+    struct Case {
+        const char* name;
+        int seconds;  // before the second Insert
+        bool renewalPending;
+    };
+    for (const Case& c : {Case{"crafting", 1, false}, Case{"renewal pending", 3, true}}) {
+        SCOPED_TRACE(c.name);
+        Clicker fresh;
+        fresh.prepare("3", "5");
+        fresh.press(kVkInsert);
+        for (int s = 0; s < c.seconds; ++s)
+            fresh.second();
+        fresh.form.tmr4->tick();
+        ASSERT_EQ(fresh.form.tmr2->enabled(), c.renewalPending);
+        const std::int32_t toolTicks = fresh.form.ToolTicks, cycleTicks = fresh.form.CycleTicks;
+        fresh.desk.clearCalls();
+        const std::int64_t at = fresh.desk.now();
+        fresh.press(kVkInsert);
+        std::vector<Call> expected = keyOne(at);
+        expected.push_back({at, "sleep 1000"});
+        append(expected, click(at + 1000, "left", {812, 455}));
+        EXPECT_EQ(fresh.desk.inputCalls(), expected);
+        EXPECT_EQ(fresh.form.ToolTicks, toolTicks);
+        EXPECT_EQ(fresh.form.CycleTicks, cycleTicks);
+        EXPECT_EQ(fresh.form.ElapsedTicks, 0);
+        EXPECT_EQ(fresh.form.ClickerState, 1);
+        EXPECT_TRUE(fresh.form.tmr1->enabled() && fresh.form.tmr3->enabled() && fresh.form.tmr5->enabled());
+        EXPECT_EQ(fresh.form.tmr2->enabled(), c.renewalPending) << "a pending renewal stays armed";
+        fresh.form.tmr4->tick();
+        EXPECT_EQ(fresh.label("lbl3").caption(), kCraftingWording + "1");
+        if (c.renewalPending) {
+            fresh.renewal();
+            EXPECT_FALSE(fresh.form.tmr2->enabled());
+            EXPECT_TRUE(fresh.form.tmr3->enabled());
+        }
+    }
+}
+
+TEST_F(ClickerTest, ACaptureDuringTheCycleMovesTheNextClick) {
+    prepare("2", "2", {30, 40}, {10, 20});
+    press(kVkInsert);
+    second();
+    capture(kVkNext, {-1920, -40});  // a monitor left of and above the main one
+    capture(kVkPrior, {-5, 7});
+    EXPECT_EQ(edit("Edit37").text(), "-1920");
+    EXPECT_EQ(edit("Edit38").text(), "-40");
+    desk.clearCalls();
+    second();
+    ASSERT_FALSE(desk.inputCalls().empty());
+    EXPECT_EQ(desk.inputCalls().front().what, "setCursorPos -1920,-40");
+    renewal();
+    EXPECT_EQ(countOf("setCursorPos -5,7"), 1) << "the renewal goes to the new craft-all position";
+}
+
+TEST_F(ClickerTest, ShowingThePagesSwitchesTheDisplayButNotTheCycle) {
+    form.tmr4->tick();
+    EXPECT_EQ(label("lbl3").caption(), QString::fromUtf8("计时器")) << "state 0 chooses no wording";
+    showPage("TabSheet2");
+    ASSERT_TRUE(form.Timer1->enabled());
+    showPage("ts1");
+    EXPECT_FALSE(form.Timer1->enabled());
+    EXPECT_TRUE(form.tmr4->enabled());
+    EXPECT_EQ(form.ClickerState, 2);
+    form.tmr4->tick();
+    EXPECT_EQ(label("lbl3").caption(), kIdleWording + "1") << "the page shown for the first time";
+
+    prepare("2", "2");
+    press(kVkInsert);
+    second();
+    second();
+    renewal();
+    second();
+    EXPECT_EQ(form.CycleTicks, 3);
+    showPage("ts2");
+    EXPECT_TRUE(form.tmr4->enabled()) << "ts2 has no show handler";
+    showPage("TabSheet1");
+    EXPECT_FALSE(form.tmr4->enabled());
+    EXPECT_TRUE(form.tmr1->enabled() && form.tmr5->enabled()) << "the cycle goes on";
+    // Showing the clicker's page again restarts the run count: the run now ends 4 crafting seconds later.
+    showPage("ts1");
+    EXPECT_EQ(form.CycleTicks, 0);
+    form.tmr4->tick();
+    EXPECT_EQ(label("lbl3").caption(), kIdleWording + "1") << "idle wording although the clicks go on";
+    EXPECT_EQ(runToEnd(), 4);
+    form.tmr4->tick();
+    EXPECT_EQ(label("lbl3").caption(), kIdleWording + "1") << "after the end of the cycle";
+}
+
+TEST_F(ClickerTest, TheCountersWrapAt32Bits) {
+    prepare("65536", "65537");  // 65536 × 65537 wraps to 65536
+    press(kVkInsert);
+    form.CycleTicks = 65534;
+    form.tmr5->tick();
+    EXPECT_TRUE(form.tmr5->enabled());
+    form.tmr5->tick();
+    EXPECT_TRUE(cycleTimersOff());
+
+    form.ElapsedTicks = 2147483647;
+    form.ClickerState = 1;
+    form.tmr4->tick();
+    EXPECT_EQ(form.ElapsedTicks, -2147483647 - 1);
+    EXPECT_EQ(label("lbl3").caption(), kCraftingWording + "-2147483648");
+}
+
+TEST_F(ClickerTest, ABadToolTimeIsReportedEachSecondWhileTheBagClicksGoOn) {
+    prepare("2147483648", "2");  // one beyond 32 bits; the keystroke filter lets digits through
+    press(kVkInsert);
+    boxes.clear();
+    desk.clearCalls();
+    second();
+    second();
+    EXPECT_EQ(countOf("mouseDown right"), 2);
+    EXPECT_EQ(form.ToolTicks, 2) << "the count advances before the conversion fails";
+    EXPECT_EQ(form.CycleTicks, 2);
+    EXPECT_TRUE(form.tmr3->enabled() && form.tmr5->enabled());
+    ASSERT_EQ(boxes.boxes().size(), 4u) << "tmr3 and tmr5, each second";
+    for (const SeenBox& box : boxes.boxes()) {
+        EXPECT_EQ(box.text, QStringLiteral("'2147483648' is not a valid integer value."));
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+    }
+    press(kVkDelete);
+    EXPECT_TRUE(cycleTimersOff());
+}
+
+struct ClickerAwayTest : ::testing::Test, Clicker {};
+
+TEST_F(ClickerAwayTest, WhileAReportIsOpenTheSameReportDoesNotPileUp) {
+    prepare("99999999999", "2");
+    press(kVkInsert);
+    desk.clearCalls();
+    // The player is away while the first box is open: more seconds pass before it is closed.
+    bool away = false;
+    std::size_t piledUp = 0;
+    QTimer player;
+    player.setInterval(5);
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible() || away)
+            return;
+        away = true;
+        ModalCatcher further;  // closes whatever these seconds open on top of the first box
+        for (int i = 0; i < 5; ++i) {
+            form.tmr1->tick();
+            form.tmr3->tick();
+        }
+        piledUp = further.boxes().size();
+        box->button(QMessageBox::Ok)->click();
+    });
+    player.start();
+    form.tmr3->tick();
+    player.stop();
+    ASSERT_TRUE(away);
+    EXPECT_EQ(piledUp, 0u);
+    EXPECT_EQ(form.ToolTicks, 6) << "each tick still counts";
+    EXPECT_EQ(countOf("mouseDown right"), 5) << "the bag clicks go on";
+
+    ModalCatcher afterwards;
+    form.tmr3->tick();
+    EXPECT_EQ(afterwards.boxes().size(), 1u) << "once closed, the next failure is reported again";
+}
+
+}  // namespace
