@@ -58,8 +58,7 @@ void TForm1::fitLabels() {
         caption.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         label->setText(caption);
         // Fonts of their own are applied after the form is loaded: fit auto-size labels again.
-        if (label->autoSize())
-            label->adjustSize();
+        label->fitToCaption();
     }
 }
 

@@ -195,3 +195,20 @@ TEST(LabelClicks, ClickRunsTheHandlerAndAutoSizeFitsTheCaption) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LabelFit, AWrappingAutoSizeLabelKeepsItsWidthAndGrowsInHeight) {
+    QWidget window;
+    auto* label = new forms::Label(&window);
+    label->setWordWrap(true);
+    label->setGeometry(10, 10, 200, 18);
+    label->setAutoSize(true);
+    window.show();
+    label->setCaption(QStringLiteral("first line\nsecond line"));
+    EXPECT_EQ(label->width(), 200);
+    EXPECT_GT(label->height(), 2 * label->fontMetrics().height() - 2);
+    EXPECT_EQ(label->pos(), QPoint(10, 10));
+}
+
+}  // namespace

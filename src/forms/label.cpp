@@ -10,13 +10,21 @@ Label::Label(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
 void Label::setAutoSize(bool on) {
     m_autoSize = on;
-    if (on)
-        adjustSize();
+    fitToCaption();
 }
 
 void Label::setCaption(const QString& caption) {
     setText(caption);
-    if (m_autoSize)
+    fitToCaption();
+}
+
+void Label::fitToCaption() {
+    if (!m_autoSize)
+        return;
+    // A wrapping label keeps its width and grows or shrinks in height; any other fits its caption.
+    if (wordWrap())
+        resize(width(), heightForWidth(width()));
+    else
         adjustSize();
 }
 

@@ -20,8 +20,10 @@ public:
     bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool on);
 
-    // Sets the caption; an auto-size label then fits itself to it, keeping its top-left corner.
+    // Sets the caption; an auto-size label then fits itself to it, keeping its top-left corner (and its
+    // width, when it wraps).
     void setCaption(const QString& caption);
+    void fitToCaption();
     QString caption() const { return text(); }
 
     void setTextColor(const QColor& color);
