@@ -63,18 +63,18 @@ void TForm1::fitLabels() {
 }
 
 void TForm1::createTimers() {
-    struct Spec {
+    struct TimerSetting {
         forms::Timer** timer;
         const char* name;
         int interval;
     };
-    const Spec specs[] = {{&Timer1, "Timer1", 3000}, {&tmr1, "tmr1", 1000}, {&tmr2, "tmr2", 1000},
+    const TimerSetting settings[] = {{&Timer1, "Timer1", 3000}, {&tmr1, "tmr1", 1000}, {&tmr2, "tmr2", 1000},
                           {&tmr3, "tmr3", 1000},     {&tmr4, "tmr4", 1000}, {&tmr5, "tmr5", 1000}};
-    for (const Spec& spec : specs) {
+    for (const TimerSetting& setting : settings) {
         auto* timer = new forms::Timer(this);
-        timer->setObjectName(QString::fromLatin1(spec.name));
-        timer->setInterval(spec.interval);
-        *spec.timer = timer;
+        timer->setObjectName(QString::fromLatin1(setting.name));
+        timer->setInterval(setting.interval);
+        *setting.timer = timer;
     }
 }
 

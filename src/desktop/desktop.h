@@ -1,7 +1,6 @@
 #pragma once
-// The desktop-input layer: what the clicker needs from the user's desktop, in the terms of the system
-// it was first written for (global atoms, hot keys delivered to a window, the cursor, synthesised keys
-// and mouse buttons, a blocking wait). Each back end provides all of it; the clicker never asks which
+// The desktop-input layer: what the clicker needs from the user's desktop, in Win32 terms (global atoms,
+// hot keys delivered to a window, the cursor, synthesised keys and mouse buttons, a blocking wait). Each back end provides all of it; the clicker never asks which
 // one it talks to. Plain C++, no Qt: the win32 back end is built without it.
 #include <cstdint>
 #include <optional>
