@@ -8,6 +8,7 @@
 #include "Unit1.h"
 #include "desktop/native.h"
 #include "forms/dialogs.h"
+#include "forms/text.h"
 #include "shell/titles.h"
 
 namespace {
@@ -37,8 +38,7 @@ int main(int argc, char* argv[]) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") != nullptr)
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     QApplication application(argc, argv);
-    forms::setApplicationTitle(QString::fromUtf8(shell::kApplicationTitle.data(),
-                                                 static_cast<qsizetype>(shell::kApplicationTitle.size())));
+    forms::setApplicationTitle(forms::qstr(shell::kApplicationTitle));
     // The clicker's back end; where none can work the window is made without one and says so.
     const desktop::NativeDesktop native = desktop::openNativeDesktop();
     if (!native.desktop)

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "forms/dialogs.h"
+#include "forms/text.h"
 #include "forms/edit.h"
 #include "forms/guard.h"
 #include "forms/label.h"
@@ -28,8 +29,7 @@ TForm1::TForm1(desktop::Desktop& backEnd, QWidget* parent) : TForm1(&backEnd, pa
 TForm1::TForm1(desktop::Desktop* backEnd, QWidget* parent)
     : QWidget(parent), m_desktop(backEnd), ui(std::make_unique<Ui::TForm1>()) {
     if (forms::applicationTitle().isEmpty())
-        forms::setApplicationTitle(QString::fromUtf8(shell::kApplicationTitle.data(),
-                                                     static_cast<qsizetype>(shell::kApplicationTitle.size())));
+        forms::setApplicationTitle(forms::qstr(shell::kApplicationTitle));
     // The default texts are loaded here, before any handler is connected: they raise no change event.
     forms::applyWindowFont(*this, kWindowFontPixels);
     ui->setupUi(this);

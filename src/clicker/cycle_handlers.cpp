@@ -5,6 +5,7 @@
 #include "forms/dialogs.h"
 #include "forms/edit.h"
 #include "forms/label.h"
+#include "forms/text.h"
 #include "forms/timer.h"
 #include "runtime/errors.h"
 #include "runtime/number.h"
@@ -13,7 +14,7 @@
 namespace {
 
 desktop::Point positionOf(const forms::Edit& x, const forms::Edit& y) {
-    return {runtime::textToInt32(x.text().toStdString()), runtime::textToInt32(y.text().toStdString())};
+    return {runtime::textToInt32(forms::utf8(x)), runtime::textToInt32(forms::utf8(y))};
 }
 
 }  // namespace
@@ -23,7 +24,7 @@ desktop::Point positionOf(const forms::Edit& x, const forms::Edit& y) {
 // of the last while the player is away; one open box per source and message is enough.
 std::optional<std::int32_t> TForm1::cycleNumber(forms::Edit& box, std::string_view source) {
     try {
-        return runtime::textToInt32(box.text().toStdString());
+        return runtime::textToInt32(forms::utf8(box));
     } catch (const runtime::Error& error) {
         const std::string message = error.what();
         if (m_cycleReports.open(source, message)) {

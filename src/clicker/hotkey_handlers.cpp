@@ -9,9 +9,13 @@
 #include "forms/guard.h"
 #include "forms/label.h"
 #include "forms/look.h"
+#include "forms/text.h"
 #include "forms/timer.h"
 #include "runtime/number.h"
 #include "ui_Unit1.h"
+
+using forms::qstr;
+using forms::utf8;
 
 namespace {
 
@@ -31,10 +35,6 @@ public:
     void mouseUp(desktop::MouseButton) override {}
     void sleep(std::int32_t) override {}
 };
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 void giveRandomColour(QWidget& group) {
     const clicker::Colour colour = clicker::randomHintColour();
@@ -83,7 +83,7 @@ void TForm1::captureCraftAll() {
         return;
     ui->Edit35->setText(QString::number(cursor->x));
     ui->Edit36->setText(QString::number(cursor->y));
-    ui->lbl1->setCaption(fromUtf8(clicker::captureCaption(clicker::Target::CraftAll, *cursor)));
+    ui->lbl1->setCaption(qstr(clicker::captureCaption(clicker::Target::CraftAll, *cursor)));
 }
 
 void TForm1::captureBagSlot() {
@@ -92,21 +92,21 @@ void TForm1::captureBagSlot() {
         return;
     ui->Edit37->setText(QString::number(cursor->x));
     ui->Edit38->setText(QString::number(cursor->y));
-    ui->lbl2->setCaption(fromUtf8(clicker::captureCaption(clicker::Target::BagSlot, *cursor)));
+    ui->lbl2->setCaption(qstr(clicker::captureCaption(clicker::Target::BagSlot, *cursor)));
 }
 
 void TForm1::showMissingInput(std::string_view message, QWidget& hinted) {
-    forms::showMessage(fromUtf8(message));
+    forms::showMessage(qstr(message));
     giveRandomColour(hinted);
 }
 
 void TForm1::startCycle() {
-    const std::string toolTime = ui->Edit39->text().toStdString();
-    const std::string toolCount = ui->Edit40->text().toStdString();
-    const std::string craftAllX = ui->Edit35->text().toStdString();
-    const std::string craftAllY = ui->Edit36->text().toStdString();
-    const std::string bagSlotX = ui->Edit37->text().toStdString();
-    const std::string bagSlotY = ui->Edit38->text().toStdString();
+    const std::string toolTime = utf8(*ui->Edit39);
+    const std::string toolCount = utf8(*ui->Edit40);
+    const std::string craftAllX = utf8(*ui->Edit35);
+    const std::string craftAllY = utf8(*ui->Edit36);
+    const std::string bagSlotX = utf8(*ui->Edit37);
+    const std::string bagSlotY = utf8(*ui->Edit38);
     const clicker::MissingInput missing =
         clicker::firstMissing({toolTime, toolCount, craftAllX, craftAllY, bagSlotX, bagSlotY});
     switch (missing) {
@@ -115,7 +115,7 @@ void TForm1::startCycle() {
         showMissingInput(clicker::missingInputMessage(missing), *ui->grp3);
         return;
     case clicker::MissingInput::Positions:
-        forms::showMessage(fromUtf8(clicker::missingInputMessage(missing)));
+        forms::showMessage(qstr(clicker::missingInputMessage(missing)));
         // Read again: a capture may have come in while the message was open.
         if (ui->Edit35->text().isEmpty())
             giveRandomColour(*ui->grp1);
@@ -130,8 +130,8 @@ void TForm1::startCycle() {
     desk.keyDown(clicker::kToolKey);
     desk.keyUp(clicker::kToolKey);
     desk.sleep(clicker::kWaitMilliseconds);
-    desk.setCursorPos({runtime::textToInt32(ui->Edit35->text().toStdString()),
-                       runtime::textToInt32(ui->Edit36->text().toStdString())});
+    desk.setCursorPos({runtime::textToInt32(utf8(*ui->Edit35)),
+                       runtime::textToInt32(utf8(*ui->Edit36))});
     desk.mouseDown(desktop::MouseButton::Left);
     desk.mouseUp(desktop::MouseButton::Left);
     tmr1->setEnabled(true);
