@@ -12,6 +12,10 @@
 #include "clicker/report_gate.h"
 #include "desktop/desktop.h"
 
+namespace clicker {
+enum class Target;
+}
+
 namespace Ui {
 class TForm1;
 }
@@ -102,8 +106,7 @@ private:
     TForm1(desktop::Desktop* backEnd, QWidget* parent);
     void hotKey(std::int32_t id) noexcept override;
     desktop::Desktop& input();
-    void captureCraftAll();
-    void captureBagSlot();
+    void capture(clicker::Target target);
     void startCycle();
     void stopCycle();
     void showMissingInput(std::string_view message, QWidget& hinted);

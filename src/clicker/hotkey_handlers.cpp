@@ -68,31 +68,24 @@ void TForm1::hotKey(std::int32_t id) noexcept {
 void TForm1::WMHotKey(std::int32_t wParam) {
     // Separate tests, not a chain: each key's branch runs on its own. Home (entry 4) has none.
     if (wParam == HotKeyIds[clicker::kCaptureCraftAllKey])
-        captureCraftAll();
+        capture(clicker::Target::CraftAll);
     if (wParam == HotKeyIds[clicker::kCaptureBagSlotKey])
-        captureBagSlot();
+        capture(clicker::Target::BagSlot);
     if (wParam == HotKeyIds[clicker::kStartKey])
         startCycle();
     if (wParam == HotKeyIds[clicker::kStopKey])
         stopCycle();
 }
 
-void TForm1::captureCraftAll() {
+// PageUp and PageDown: the cursor position into the target's two hidden boxes and its label.
+void TForm1::capture(clicker::Target target) {
     const std::optional<desktop::Point> cursor = input().cursorPos();
     if (!cursor)
         return;
-    ui->Edit35->setText(QString::number(cursor->x));
-    ui->Edit36->setText(QString::number(cursor->y));
-    ui->lbl1->setCaption(qstr(clicker::captureCaption(clicker::Target::CraftAll, *cursor)));
-}
-
-void TForm1::captureBagSlot() {
-    const std::optional<desktop::Point> cursor = input().cursorPos();
-    if (!cursor)
-        return;
-    ui->Edit37->setText(QString::number(cursor->x));
-    ui->Edit38->setText(QString::number(cursor->y));
-    ui->lbl2->setCaption(qstr(clicker::captureCaption(clicker::Target::BagSlot, *cursor)));
+    const bool craftAll = target == clicker::Target::CraftAll;
+    (craftAll ? ui->Edit35 : ui->Edit37)->setText(QString::number(cursor->x));
+    (craftAll ? ui->Edit36 : ui->Edit38)->setText(QString::number(cursor->y));
+    (craftAll ? ui->lbl1 : ui->lbl2)->setCaption(qstr(clicker::captureCaption(target, *cursor)));
 }
 
 void TForm1::showMissingInput(std::string_view message, QWidget& hinted) {
