@@ -10,3 +10,9 @@ calc_add_test(stall_test SOURCES stall_test.cpp LIBS calc_trade)
 calc_add_test(stall_window_test SOURCES stall_window_test.cpp LIBS Unit1 WIDGETS)
 calc_add_test(keyfilter_test SOURCES keyfilter_test.cpp LIBS calc_shell)
 calc_add_test(filters_window_test SOURCES filters_window_test.cpp LIBS Unit1 WIDGETS)
+calc_add_test(hostile_input_test SOURCES hostile_input_test.cpp LIBS Unit1 WIDGETS)
+
+# A scripted session over the whole window under strace on a private Xvfb: no file written, no
+# connection but to the display. Skipped where strace or Xvfb is missing.
+add_test(NAME no_io_check COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/no_io_check.sh $<TARGET_FILE:scripted_session>)
+set_tests_properties(no_io_check PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
