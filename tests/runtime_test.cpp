@@ -116,6 +116,13 @@ TEST(TextToNumber, RejectsEverythingElseNamingTheText)
     }
 }
 
+// 2^-16446 = 5^16446 / 10^16446, written out in full.
+std::string exactHalfOfSmallestSubnormal()
+{
+    const std::string digits = BigInt(boost::multiprecision::pow(BigInt(5), 16446)).str();
+    return "0." + std::string(16446 - digits.size(), '0') + digits;
+}
+
 TEST(TextToNumber, BoundsTheValueByTheExtendedRange)
 {
     struct Row {
@@ -134,7 +141,13 @@ TEST(TextToNumber, BoundsTheValueByTheExtendedRange)
         {"enormous negative exponent", "1e-99999999999999999999", false, 0},
         {"enormous digit count", "1" + std::string(200000, '0'), false, 0},
         {"smallest subnormal", "3.6451995318824746026e-4951", true, kDenormMin},
-        {"just below the smallest subnormal", "3.6451995318824746025e-4951", false, 0},
+        // Rounding to nearest: from just above half the smallest subnormal up, the value is that subnormal,
+        // so its own general format reads back.
+        {"just below the smallest subnormal", "3.6451995318824746025e-4951", true, kDenormMin},
+        {"general format of the smallest subnormal", "3.64519953188247E-4951", true, kDenormMin},
+        {"just above half the smallest subnormal", "1.8225997659412373013e-4951", true, kDenormMin},
+        {"just below half the smallest subnormal", "1.8225997659412373012e-4951", false, 0},
+        {"exactly half the smallest subnormal rounds to even zero", exactHalfOfSmallestSubnormal(), false, 0},
         {"decade below the smallest subnormal", "1e-4952", false, 0},
         {"negative below the smallest subnormal", "-1e-4951", false, 0},
     };

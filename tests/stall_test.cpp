@@ -206,6 +206,22 @@ TEST(StallFailures, TextThatIsNoNumberStopsTheComposition)
     const std::string message = "'abc' is not a valid floating point value";
     expectError([] { trade::afterStallTax({"0", "abc", "5", "0"}); }, message);
     expectError([] { trade::withPurchaseFee({"0", "0", "5", "abc"}); }, message);
+    // With two such texts the first box, brick to copper, is named.
+    expectError([] { trade::afterStallTax({"0", "abc", "5", "x"}); }, message);
+    expectError([] { trade::withPurchaseFee({"abc", "0", "y", "x"}); }, message);
+}
+
+TEST(StallFailures, TinyPastedPriceSplitsIntoZerosWithoutReadingItsOwnResultBack)
+{
+    // 95 % of this copper price lies below half the smallest extended value: its text would not read
+    // back as a number.
+    const AmountTexts price{"0", "0", "0", "1.9E-4951"};
+    EXPECT_EQ(trade::normalisedPriceText("1.9e-4951"), "1.9E-4951");
+    const std::string taxed = trade::afterStallTax(price);
+    EXPECT_EQ(taxed, "1.805E-4951");
+    EXPECT_EQ(trade::figuresOf(taxed), (AmountTexts{"0", "0", "0", "0"}));
+    EXPECT_EQ(trade::costFigures(trade::withPurchaseFee(price), price), (AmountTexts{"0", "0", "0", "0"}));
+    EXPECT_EQ(trade::figuresOf("-6E-5"), (AmountTexts{"0", "0", "0", "0"}));
 }
 
 TEST(StallFailures, BrickFigurePastSixtyFourBitsIsAnInvalidOperation)

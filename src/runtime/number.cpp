@@ -151,7 +151,8 @@ BigInt significandValue(const std::string& digits)
 }
 
 // The positive value numerator / denominator rounded to the nearest Extended, ties to even; nullopt
-// when it lies below the smallest subnormal or rounds beyond the largest finite value.
+// when it rounds to zero or beyond the largest finite value. Values just below the smallest subnormal
+// round up to it, so the general format of that subnormal reads back.
 std::optional<Extended> nearestExtended(const BigInt& numerator, const BigInt& denominator)
 {
     // q = floor(log2(numerator / denominator))
@@ -160,7 +161,7 @@ std::optional<Extended> nearestExtended(const BigInt& numerator, const BigInt& d
                                         : (numerator << static_cast<unsigned>(-q)) < denominator;
     if (belowPowerOfTwo)
         --q;
-    if (q < kMinSubnormalExponent)
+    if (q < kMinSubnormalExponent - 1)
         return std::nullopt;
     if (q > kMaxExponent)
         return std::nullopt;
@@ -176,6 +177,8 @@ std::optional<Extended> nearestExtended(const BigInt& numerator, const BigInt& d
     const int half = remainder.compare(divisor);
     if (half > 0 || (half == 0 && bit_test(quotient, 0)))
         ++quotient;
+    if (quotient.is_zero())  // half the smallest subnormal or less: underflow
+        return std::nullopt;
     if (msb(quotient) == static_cast<unsigned>(kSignificandBits)) {  // rounded up to 2^64
         quotient >>= 1;
         --shift;

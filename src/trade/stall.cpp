@@ -10,10 +10,15 @@ namespace {
 
 using runtime::Exact;
 
+// The boxes are read brick first, so that of two texts that are no number the brick's is named (the
+// order of function arguments is the compiler's choice, hence one statement each).
 Exact composed(const AmountTexts& amount)
 {
-    return compose(runtime::textToExact(amount.brick), runtime::textToExact(amount.gold),
-                   runtime::textToExact(amount.silver), runtime::textToExact(amount.copper));
+    const Exact brick = runtime::textToExact(amount.brick);
+    const Exact gold = runtime::textToExact(amount.gold);
+    const Exact silver = runtime::textToExact(amount.silver);
+    const Exact copper = runtime::textToExact(amount.copper);
+    return compose(brick, gold, silver, copper);
 }
 
 AmountTexts textsOf(const Figures& figures)
@@ -34,10 +39,21 @@ bool pastBrickRange(std::string_view storedValue)
     return exponent.size() > 2 || (exponent.size() == 2 && exponent >= "25");
 }
 
+// A stored value below 0.0001 copper is written with a negative exponent, and all its figures are 0.
+// Far enough down (a tax or fee result of a price near the bottom of the extended range) its text would
+// not read back as a number, and the error would name a text the page wrote itself.
+bool belowOneCopper(std::string_view storedValue)
+{
+    const auto mark = storedValue.find('E');
+    return mark != std::string_view::npos && mark + 1 < storedValue.size() && storedValue[mark + 1] == '-';
+}
+
 Figures splitStored(std::string_view storedValue)
 {
     if (pastBrickRange(storedValue))
         runtime::throwInvalidOperation();
+    if (belowOneCopper(storedValue))
+        return {};
     return split(runtime::textToExact(storedValue));
 }
 

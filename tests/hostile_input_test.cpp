@@ -1,0 +1,452 @@
+// Hostile texts pasted into every input box of the calculator pages, as a user pastes them (the
+// context menu, or Shift+Insert for an empty clipboard over a selection), then the page's button
+// clicked where it has one. For each box and text: the exact messages, exactly which boxes changed, no
+// hang, and afterwards a normal keystroke still computes as usual.
+//
+// What lands in a box is what a plain edit box with the same length limit makes of the paste; what the
+// page then does is written out below per kind of box.
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Unit1.h"
+#include "forms/edit.h"
+#include "forms/label.h"
+#include "runtime/errors.h"
+#include "runtime/number.h"
+#include "support/context_menu.h"
+#include "support/modal_catcher.h"
+
+// Failure messages show the texts themselves.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+const QString kNines300(300, QLatin1Char('9'));
+
+const std::vector<QString> kHostileTexts = {
+    QString(),
+    QStringLiteral("."),
+    QStringLiteral("-"),
+    QStringLiteral("1e99999"),
+    QStringLiteral("1e-99999"),
+    kNines300,
+    QStringLiteral("0x10"),
+    QStringLiteral("inf"),
+    QStringLiteral("nan"),
+    QStringLiteral("1,5"),
+    QString::fromUtf8("１２"),
+    QStringLiteral("   "),
+    QStringLiteral("1\n2"),
+};
+
+// A changed box or caption whose new text the test does not spell out (a whole computed result).
+const QString kAnyNewText = QStringLiteral("<any new text>");
+
+QString invalidFloat(const QString& text) { return "'" + text + "' is not a valid floating point value."; }
+const QString kInvalidOperation = QString::fromLatin1(runtime::kInvalidOperation.data()) + ".";
+const QString kDivisionByZero = QString::fromLatin1(runtime::kDivisionByZero.data()) + ".";
+
+bool isNumber(const QString& text) {
+    try {
+        runtime::textToExact(text.toStdString());
+        return true;
+    } catch (const runtime::Error&) {
+        return false;
+    }
+}
+
+// The normal form the stall and jade normalisers give the number texts that can land here.
+QString normalForm(const QString& landed) {
+    static const std::map<QString, QString> forms = {
+        {QString(), "0"}, {".", "0"}, {"99", "99"}, {"1\n", "1"}, {kNines300, "1E300"},
+    };
+    const auto found = forms.find(landed);
+    if (found == forms.end())
+        throw std::runtime_error("no normal form listed for " + landed.toStdString());
+    return found->second;
+}
+
+enum class Page { Crafting, Stall, Jade };
+
+struct Expected {
+    QStringList messages;                // every message box, paste and click together, in order
+    std::map<QString, QString> changed;  // box or caption name -> its new text
+};
+
+using Snapshot = std::map<QString, QString>;
+
+// ---- the crafting page: normalised on change, read by Button1 ----
+
+QString craftingNormal(const QString& box, const QString& landed) {
+    const bool priceBox = box == "Edit5" || box == "Edit6" || box == "Edit7" || box == "Edit8";
+    if (landed.isEmpty())
+        return QStringLiteral("0");
+    if (priceBox && landed == ".")
+        return QStringLiteral("0.");
+    return landed;
+}
+
+Expected craftingOutcome(const QString& box, const QString& landed, const Snapshot& before) {
+    Expected expected;
+    const QString text = craftingNormal(box, landed);
+    if (text != before.at(box))
+        expected.changed[box] = text;
+    if (box == "Edit10" && text == "0") {
+        expected.changed["Label7"] = QString::fromUtf8("请输入完成一件\n所增加的熟练度");
+        return expected;
+    }
+    if (!isNumber(text)) {
+        expected.messages << invalidFloat(text);
+        return expected;
+    }
+    // The other boxes hold their defaults: 0 proficiency per item divides 40000 by zero, and 10^300
+    // anywhere but in the divisor or the gold per hand takes a whole part past 64 bits.
+    if (box == "Edit10" && text != kNines300) {
+        expected.messages << kDivisionByZero;
+        return expected;
+    }
+    if (text == kNines300 && box != "Edit10" && box != "Edit8") {
+        expected.messages << kInvalidOperation;
+        return expected;
+    }
+    expected.changed["Edit34"] = QString::fromUtf8("完成熟练度:") + (box == "Edit1" ? "0" : "40000");
+    expected.changed["Label7"] = kAnyNewText;
+    return expected;
+}
+
+// ---- the stall page: every change normalises the box and recomputes its row ----
+
+// What a row shows for a price of one figure, the others "0": {box, normal form} -> changed boxes.
+const std::map<std::pair<QString, QString>, std::map<QString, QString>>& stallResults() {
+    static const std::map<std::pair<QString, QString>, std::map<QString, QString>> results = {
+        // sale: proceeds Edit14..Edit17, tax result Edit18, whole copper Edit32
+        {{"Edit11", "1"}, {{"Edit16", "95"}, {"Edit18", "9500"}, {"Edit32", "9500"}}},
+        {{"Edit12", "1"}, {{"Edit17", "95"}, {"Edit18", "95"}, {"Edit32", "95"}}},
+        {{"Edit13", "1"}, {{"Edit17", "1"}, {"Edit32", "1"}}},  // one-copper sale: no tax, Edit18 untouched
+        {{"Edit11", "99"}, {{"Edit15", "94"}, {"Edit16", "5"}, {"Edit18", "940500"}, {"Edit32", "940500"}}},
+        {{"Edit12", "99"}, {{"Edit16", "94"}, {"Edit17", "5"}, {"Edit18", "9405"}, {"Edit32", "9405"}}},
+        {{"Edit13", "99"}, {{"Edit17", "94"}, {"Edit18", "94.05"}, {"Edit32", "94"}}},
+        {{"Edit9", "1E300"}, {{"Edit18", "9.5E305"}}},
+        // purchase: cost Edit23..Edit26, fee result Edit18, whole copper Edit31
+        {{"Edit20", "1"}, {{"Edit24", "1"}, {"Edit25", "1"}, {"Edit18", "10100"}, {"Edit31", "10100"}}},
+        {{"Edit21", "1"}, {{"Edit25", "1"}, {"Edit26", "1"}, {"Edit18", "101"}, {"Edit31", "101"}}},
+        {{"Edit22", "1"}, {{"Edit26", "2"}, {"Edit18", "1.01"}, {"Edit31", "2"}}},  // the minimum fee
+        {{"Edit20", "99"}, {{"Edit24", "99"}, {"Edit25", "99"}, {"Edit18", "999900"}, {"Edit31", "999900"}}},
+        {{"Edit21", "99"}, {{"Edit25", "99"}, {"Edit26", "99"}, {"Edit18", "9999"}, {"Edit31", "9999"}}},
+        {{"Edit22", "99"}, {{"Edit26", "100"}, {"Edit18", "99.99"}, {"Edit31", "100"}}},
+        {{"Edit19", "1E300"}, {{"Edit18", "1.01E306"}}},
+    };
+    return results;
+}
+
+Expected stallOutcome(const QString& box, const QString& landed, const Snapshot& before) {
+    Expected expected;
+    if (!landed.isEmpty() && !isNumber(landed)) {  // an emptied box reads "0"
+        expected.messages << invalidFloat(landed);
+        expected.changed[box] = landed;
+        return expected;
+    }
+    const QString normal = normalForm(landed);
+    if (normal != before.at(box))
+        expected.changed[box] = normal;
+    if (normal == "0")
+        return expected;  // the page's "0" everywhere stays
+    const auto found = stallResults().find({box, normal});
+    if (found == stallResults().end())
+        throw std::runtime_error("no stall result listed for " + box.toStdString() + " " + normal.toStdString());
+    expected.changed.insert(found->second.begin(), found->second.end());
+    if (normal == "1E300")  // the nested run and the outer run each stop at the split
+        expected.messages << kInvalidOperation << kInvalidOperation;
+    return expected;
+}
+
+// ---- the jade page: gold, silver and hands normalised on change, everything read by btn1 ----
+
+// The figure boxes the comparison writes, Edit45 to Edit50, for the default texts.
+const std::map<QString, QString> kJadeFiguresOfDefaults = {
+    {"Edit45", "42.00"}, {"Edit46", "91"}, {"Edit47", "4116"}, {"Edit48", "41"}, {"Edit49", "16"}, {"Edit50", "0"},
+};
+
+Expected jadeOutcome(const QString& box, const QString& landed, const Snapshot& before) {
+    Expected expected;
+    std::map<QString, QString> figures = kJadeFiguresOfDefaults;
+    const auto fail = [&](const QString& message, std::initializer_list<const char*> written) {
+        expected.messages << message;
+        for (const char* name : written)
+            expected.changed[name] = figures.at(name);
+    };
+    const auto computes = [&] {
+        expected.changed.insert(figures.begin(), figures.end());
+        expected.changed["lbl13"] = kAnyNewText;
+    };
+
+    if (box == "Edit41" || box == "Edit53") {  // no change handler: read as they are
+        if (landed != before.at(box))
+            expected.changed[box] = landed.isEmpty() ? QStringLiteral("0") : landed;
+        const bool rating = box == "Edit41";
+        if (!landed.isEmpty() && !isNumber(landed)) {
+            if (rating)
+                fail(invalidFloat(landed), {"Edit45"});
+            else
+                fail(invalidFloat(landed), {"Edit45", "Edit46", "Edit47", "Edit48", "Edit49", "Edit50"});
+        } else if (landed == kNines300) {
+            // The cost stays in range; the direct bricks, the last whole part, do not.
+            if (rating)
+                figures["Edit46"] = "1E301";
+            fail(kInvalidOperation, {"Edit45", "Edit46", "Edit47", "Edit48", "Edit49", "Edit50"});
+        } else {
+            if (rating)
+                figures["Edit46"] = "0";  // rating 0: the top-up costs nothing, the game money is unchanged
+            computes();
+        }
+        return expected;
+    }
+
+    // Edit42, Edit43, Edit44: the box is normalised first; a text that is no number stays.
+    QString text = landed;
+    if (!landed.isEmpty() && !isNumber(landed)) {
+        expected.messages << invalidFloat(landed);
+    } else {
+        text = normalForm(landed);
+    }
+    if (text != before.at(box))
+        expected.changed[box] = text;
+    const QString gold = box == "Edit42" ? text : before.at("Edit42");
+    const QString silver = box == "Edit43" ? text : before.at("Edit43");
+    figures["Edit45"] = gold + (silver.size() == 1 ? ".0" : ".") + silver;
+
+    if (!isNumber(text)) {
+        fail(invalidFloat(text), {"Edit45"});
+    } else if (text == kNines300 || text == "1E300") {
+        if (box == "Edit44") {
+            figures["Edit46"] = "9.1E299";
+            fail(kInvalidOperation, {"Edit45", "Edit46"});  // net hands past 64 bits
+        } else if (box == "Edit43") {
+            // 42.1E300 gold per hand is a number; the bricks of 98 hands at that price are past 64 bits.
+            figures["Edit47"] = "4.1258E303";
+            fail(kInvalidOperation, {"Edit45", "Edit46", "Edit47"});
+        } else {
+            fail(invalidFloat(figures["Edit45"]), {"Edit45"});  // 1E300.00 is no number
+        }
+    } else {  // "0"
+        if (box == "Edit42" || box == "Edit44")
+            figures = {{"Edit45", figures["Edit45"]}, {"Edit46", box == "Edit44" ? "0" : "91"}, {"Edit47", "0"},
+                       {"Edit48", "0"}, {"Edit49", "0"}, {"Edit50", "0"}};
+        computes();
+    }
+    return expected;
+}
+
+// ---- the boxes ----
+
+struct InputBox {
+    const char* name;
+    Page page;
+};
+
+const InputBox kInputBoxes[] = {
+    {"Edit1", Page::Crafting},  {"Edit2", Page::Crafting},  {"Edit10", Page::Crafting}, {"Edit3", Page::Crafting},
+    {"Edit4", Page::Crafting},  {"Edit5", Page::Crafting},  {"Edit6", Page::Crafting},  {"Edit7", Page::Crafting},
+    {"Edit8", Page::Crafting},  {"Edit9", Page::Stall},     {"Edit11", Page::Stall},    {"Edit12", Page::Stall},
+    {"Edit13", Page::Stall},    {"Edit19", Page::Stall},    {"Edit20", Page::Stall},    {"Edit21", Page::Stall},
+    {"Edit22", Page::Stall},    {"Edit41", Page::Jade},     {"Edit42", Page::Jade},     {"Edit43", Page::Jade},
+    {"Edit44", Page::Jade},     {"Edit53", Page::Jade},
+};
+
+// The stall rows after a 5 typed over the whole box: {proceeds or cost boxes, their figures}.
+const std::map<QString, std::pair<QStringList, QStringList>> kStallFiveTyped = {
+    {"Edit9", {{"Edit14", "Edit15", "Edit16", "Edit17"}, {"4", "75", "0", "0"}}},
+    {"Edit11", {{"Edit14", "Edit15", "Edit16", "Edit17"}, {"0", "4", "75", "0"}}},
+    {"Edit12", {{"Edit14", "Edit15", "Edit16", "Edit17"}, {"0", "0", "4", "75"}}},
+    {"Edit13", {{"Edit14", "Edit15", "Edit16", "Edit17"}, {"0", "0", "0", "4"}}},
+    {"Edit19", {{"Edit23", "Edit24", "Edit25", "Edit26"}, {"5", "5", "0", "0"}}},
+    {"Edit20", {{"Edit23", "Edit24", "Edit25", "Edit26"}, {"0", "5", "5", "0"}}},
+    {"Edit21", {{"Edit23", "Edit24", "Edit25", "Edit26"}, {"0", "0", "5", "5"}}},
+    {"Edit22", {{"Edit23", "Edit24", "Edit25", "Edit26"}, {"0", "0", "0", "6"}}},
+};
+
+struct HostileInput : ::testing::Test {
+    TForm1 form;
+    Snapshot initial;
+    QString craftingResultOfDefaults;
+    QString jadeResultOfDefaults;
+
+    void SetUp() override {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();  // keystrokes need the focus, also on a display without a window manager
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        initial = snapshot();
+        // The results of the default texts, for checking that the window still computes afterwards.
+        showPage(Page::Crafting);
+        QTest::mouseClick(&child<QPushButton>("Button1"), Qt::LeftButton);
+        craftingResultOfDefaults = label("Label7").caption();
+        showPage(Page::Jade);
+        QTest::mouseClick(&child<QPushButton>("btn1"), Qt::LeftButton);
+        jadeResultOfDefaults = label("lbl13").caption();
+        restore();
+    }
+
+    template <class T>
+    T& child(const QString& name) {
+        T* found = form.findChild<T*>(name);
+        if (found == nullptr)
+            throw std::runtime_error("no control " + name.toStdString());
+        return *found;
+    }
+    forms::Edit& edit(const QString& name) { return child<forms::Edit>(name); }
+    forms::Label& label(const QString& name) { return child<forms::Label>(name); }
+
+    void showPage(Page page) {
+        static const std::map<Page, int> index = {{Page::Crafting, 0}, {Page::Stall, 1}, {Page::Jade, 3}};
+        child<QTabWidget>("PageControl1").setCurrentIndex(index.at(page));
+    }
+
+    // Every edit box of the window, hidden ones included, and the two result captions.
+    Snapshot snapshot() {
+        Snapshot texts;
+        for (forms::Edit* box : form.findChildren<forms::Edit*>())
+            texts[box->objectName()] = box->text();
+        texts["Label7"] = label("Label7").caption();
+        texts["lbl13"] = label("lbl13").caption();
+        return texts;
+    }
+
+    // Writing the input boxes back runs their handlers, which rewrite what they compute; a second pass
+    // puts back whatever those left different.
+    void restore() {
+        for (int pass = 0; pass < 2; ++pass)
+            for (const auto& [name, text] : initial) {
+                if (name == "Label7" || name == "lbl13")
+                    label(name).setCaption(text);
+                else if (edit(name).text() != text)
+                    edit(name).setText(text);
+            }
+        ASSERT_EQ(snapshot(), initial);
+    }
+
+    void paste(forms::Edit& box, const QString& text) {
+        box.setFocus();
+        box.setSelection(0, static_cast<int>(box.text().size()));
+        QGuiApplication::clipboard()->setText(text);
+        if (text.isEmpty())  // the context menu offers no paste for an empty clipboard
+            QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+        else
+            ASSERT_TRUE(triggerContextMenuAction(box, QStringLiteral("edit-paste")));
+    }
+
+    // What a plain box with the same length limit holds after the same paste over its whole text.
+    QString landedText(const forms::Edit& box, const QString& text) {
+        forms::Edit plain(&form);
+        plain.setLengthLimit(box.lengthLimit());
+        plain.setText(QStringLiteral("0"));
+        plain.show();
+        paste(plain, text);
+        return plain.text();
+    }
+
+    void typeOver(forms::Edit& box, const QString& keys) {
+        box.setFocus();
+        box.setSelection(0, static_cast<int>(box.text().size()));
+        QTest::keyClicks(&box, keys);
+    }
+
+    static std::map<QString, QString> differences(const Snapshot& before, const Snapshot& after) {
+        std::map<QString, QString> changed;
+        for (const auto& [name, text] : after)
+            if (before.at(name) != text)
+                changed[name] = text;
+        return changed;
+    }
+
+    // A normal keystroke afterwards computes as usual.
+    void expectStillWorking(const InputBox& input) {
+        ModalCatcher catcher;
+        forms::Edit& box = edit(input.name);
+        switch (input.page) {
+        case Page::Crafting:
+            typeOver(box, initial.at(input.name));
+            EXPECT_EQ(box.text(), initial.at(input.name));
+            QTest::mouseClick(&child<QPushButton>("Button1"), Qt::LeftButton);
+            EXPECT_EQ(label("Label7").caption(), craftingResultOfDefaults);
+            break;
+        case Page::Stall: {
+            typeOver(box, QStringLiteral("5"));
+            EXPECT_EQ(box.text(), "5");
+            const auto& [boxes, figures] = kStallFiveTyped.at(input.name);
+            for (int i = 0; i < boxes.size(); ++i)
+                EXPECT_EQ(edit(boxes[i]).text(), figures[i]) << boxes[i].toStdString();
+            break;
+        }
+        case Page::Jade:
+            typeOver(box, initial.at(input.name));
+            EXPECT_EQ(box.text(), initial.at(input.name));
+            QTest::mouseClick(&child<QPushButton>("btn1"), Qt::LeftButton);
+            EXPECT_EQ(label("lbl13").caption(), jadeResultOfDefaults);
+            break;
+        }
+        EXPECT_TRUE(catcher.boxes().empty()) << catcher.boxes().front().text.toStdString();
+    }
+};
+
+TEST_F(HostileInput, PastedIntoEveryInputBox) {
+    for (const InputBox& input : kInputBoxes) {
+        for (const QString& hostile : kHostileTexts) {
+            SCOPED_TRACE(std::string(input.name) + " <- \"" + hostile.left(12).toStdString() +
+                         (hostile.size() > 12 ? "…" : "") + "\"");
+            showPage(input.page);
+            forms::Edit& box = edit(input.name);
+            const QString landed = landedText(box, hostile);
+            const Snapshot before = snapshot();
+            Expected expected;
+            switch (input.page) {
+            case Page::Crafting: expected = craftingOutcome(input.name, landed, before); break;
+            case Page::Stall: expected = stallOutcome(input.name, landed, before); break;
+            case Page::Jade: expected = jadeOutcome(input.name, landed, before); break;
+            }
+
+            QElapsedTimer clock;
+            clock.start();
+            std::vector<SeenBox> seen;
+            {
+                ModalCatcher catcher;
+                paste(box, hostile);
+                if (input.page == Page::Crafting)
+                    QTest::mouseClick(&child<QPushButton>("Button1"), Qt::LeftButton);
+                if (input.page == Page::Jade)
+                    QTest::mouseClick(&child<QPushButton>("btn1"), Qt::LeftButton);
+                seen = catcher.boxes();
+            }
+            EXPECT_LT(clock.elapsed(), 10'000) << "a paste and a click take a moment, not seconds";
+
+            QStringList messages;
+            for (const SeenBox& message : seen) {
+                messages << message.text;
+                EXPECT_EQ(message.icon, QMessageBox::Critical);
+            }
+            EXPECT_EQ(messages, expected.messages);
+            auto changed = differences(before, snapshot());
+            for (auto& [name, text] : expected.changed)
+                if (text == kAnyNewText && changed.count(name) != 0)
+                    text = changed[name];
+            EXPECT_EQ(changed, expected.changed);
+
+            expectStillWorking(input);
+            restore();
+        }
+    }
+}
+
+}  // namespace
