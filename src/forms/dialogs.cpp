@@ -1,6 +1,5 @@
 #include "forms/dialogs.h"
 
-#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace forms {
@@ -19,10 +18,8 @@ void showBox(QMessageBox::Icon icon, const QString& text) {
 }
 }  // namespace
 
-void setApplicationTitle(const QString& title) {
-    titleStore() = title;
-    QGuiApplication::setApplicationDisplayName(title);
-}
+// Not Qt's application display name: on X11 Qt appends that to every window caption.
+void setApplicationTitle(const QString& title) { titleStore() = title; }
 
 QString applicationTitle() { return titleStore(); }
 
