@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 goal_kb=487
 cmake --preset release >/dev/null
-cmake --build --preset release -j 2 --target Project1 >/dev/null
+cmake --build --preset release -j "$(nproc)" --target Project1 >/dev/null
 stripped=$(mktemp)
 trap 'rm -f "$stripped"' EXIT
 strip --strip-all -o "$stripped" build/release/src/Project1

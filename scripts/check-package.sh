@@ -8,14 +8,15 @@ work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "check-package: $*" >&2; exit 1; }
 
-cmake --workflow --preset package >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; fail "packaging failed"; }
+{ cmake --preset release && cmake --build --preset release -j "$(nproc)" && cpack --preset release; } \
+  >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; fail "packaging failed"; }
 deb=$(ls -t build/packages/lansha-calculator_*.deb | head -n 1)
 echo "Package: $deb"
 
@@ -34,13 +35,13 @@ for file in usr/bin/Project1 usr/share/applications/lansha-calculator.desktop \
 done
 desktop-file-validate "$root/usr/share/applications/lansha-calculator.desktop"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-"$root/usr/bin/Project1" 2>"$work/program.log" &
+"$root/usr/bin/Project1" >/dev/null 2>"$work/program.log" &
 app_pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1) ||
   { cat "$work/program.log" >&2; fail "the unpacked Project1 mapped no window"; }
