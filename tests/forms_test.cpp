@@ -60,6 +60,19 @@ TEST_F(EditFixture, SameTextKeepsCaretAndSelection) {
     EXPECT_EQ(edit->selLength(), 2);
 }
 
+TEST_F(EditFixture, HiddenBoxKeepsItsTextEventsAndCaretAndShowsItAgain) {
+    int changes = 0;
+    edit->onChange([&](forms::Edit&) { ++changes; });
+    edit->hide();
+    edit->setText(QStringLiteral("2238271"));
+    edit->setCaretToEnd();
+    EXPECT_EQ(edit->text(), "2238271");
+    EXPECT_EQ(edit->selStart(), 7);
+    EXPECT_EQ(changes, 1);
+    edit->show();
+    EXPECT_EQ(edit->displayText(), "2238271");
+}
+
 TEST_F(EditFixture, LengthLimitBindsTypedAndPastedTextButNotCode) {
     edit->setLengthLimit(2);
     edit->setText(QStringLiteral("0.5"));

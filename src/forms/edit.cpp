@@ -30,6 +30,13 @@ void Edit::setText(const QString& text) {
     QLineEdit::setText(text);
 }
 
+void Edit::setVisible(bool visible) {
+    // A hidden box only carries a value from one step to the next: with nothing to echo, Qt does not lay its
+    // text out again on every write, which is most of what a keystroke on the stall page costs.
+    setEchoMode(visible ? QLineEdit::Normal : QLineEdit::NoEcho);
+    QLineEdit::setVisible(visible);
+}
+
 int Edit::selStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
 
 int Edit::selLength() const { return hasSelectedText() ? static_cast<int>(selectedText().size()) : 0; }

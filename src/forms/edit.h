@@ -10,6 +10,7 @@
 //   Keys that produce no character, and paste through the context menu, Shift+Insert or the middle
 //   button, are not filtered.
 // - Entering the box with Tab or Backtab selects its whole text.
+// - A hidden box keeps its text, events and caret but displays nothing until it is shown again.
 #include <QLineEdit>
 
 #include <functional>
@@ -45,6 +46,8 @@ public:
 
     // The character a key event types, as a key-press handler sees it; 0 for keys that type nothing.
     static char16_t typedCharacter(const QKeyEvent& event);
+
+    void setVisible(bool visible) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

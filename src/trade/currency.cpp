@@ -10,6 +10,13 @@ using runtime::BigInt;
 
 Exact compose(const Exact& brick, const Exact& gold, const Exact& silver, const Exact& copper)
 {
+    // Whole figures, the usual case on every keystroke, add up in integers: a rational reduces after each step.
+    const auto whole = [](const Exact& figure) { return boost::multiprecision::denominator(figure) == 1; };
+    if (whole(brick) && whole(gold) && whole(silver) && whole(copper)) {
+        using boost::multiprecision::numerator;
+        return Exact(numerator(brick) * kCopperPerBrick + numerator(gold) * kCopperPerGold +
+                     numerator(silver) * kCopperPerSilver + numerator(copper));
+    }
     return brick * kCopperPerBrick + gold * kCopperPerGold + silver * kCopperPerSilver + copper;
 }
 

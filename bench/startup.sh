@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Start-up time to a mapped window and idle memory of Project1, against a bare Qt window of the same size
+# built by the same build (bench/bare_window.cpp), on a private Xvfb display.
+#
+# The observer is bench/startup_probe, an X client of its own: it spawns the program and takes the time
+# from just before the spawn to the X server's MapNotify for the program's top-level window (matched by
+# _NET_WM_PID). It then lets the program settle and reads Rss and Pss from /proc/<pid>/smaps_rollup.
+# The programs run unchanged: no preload, no extra environment, no probe inside them.
+#
+#   bench/startup.sh [build-dir]      (default build/default; RUNS=7 SETTLE_MS=2000 to change)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/default}
+runs=${RUNS:-7}
+settle=${SETTLE_MS:-2000}
+goal=1.2
+probe=$build/bench/startup_probe
+for program in "$probe" "$build/src/Project1" "$build/bench/bare_window"; do
+  [ -x "$program" ] || { echo "startup.sh: $program is missing; build the default preset first" >&2; exit 1; }
+done
+
+# Xvfb picks a free display itself and writes its number to the descriptor.
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "startup.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# One unmeasured start of each warms the file cache; then the two alternate, so that a slow spell of the
+# machine falls on both alike.
+# The programs' own diagnostics go to a log, shown only when a run fails.
+measure() {
+  "$probe" --settle-ms "$1" -- "$2" >>"$3" 2>>"$work/programs.log" ||
+    { echo "startup.sh: measuring $2 failed:" >&2; cat "$work/programs.log" >&2; exit 1; }
+}
+measure 0 "$build/src/Project1" /dev/null
+measure 0 "$build/bench/bare_window" /dev/null
+for _ in $(seq "$runs"); do
+  measure "$settle" "$build/src/Project1" "$work/product"
+  measure "$settle" "$build/bench/bare_window" "$work/bare"
+done
+
+# The median of one field over the runs of one program.
+median() {
+  sed -n "s/.*$1=\([0-9.]*\).*/\1/p" "$2" | sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'
+}
+report() {
+  local label=$1 field=$2 unit=$3 product bare
+  product=$(median "$field" "$work/product")
+  bare=$(median "$field" "$work/bare")
+  awk -v l="$label" -v p="$product" -v b="$bare" -v u="$unit" -v g="$goal" 'BEGIN {
+    r = p / b
+    printf "  %-26s Project1 %9.1f %s   bare window %9.1f %s   ratio %.2f x   goal <= %.1f x: %s\n",
+           l, p, u, b, u, r, g, (r <= g) ? "met" : "NOT MET"
+  }'
+}
+echo "Start-up and idle memory under Xvfb, medians of $runs runs each (settled ${settle} ms):"
+report "start-up to mapped window" mapped_ms ms
+report "idle memory, Rss" rss_kb kB
+report "idle memory, Pss" pss_kb kB

@@ -1,0 +1,49 @@
+# What `cmake --install` puts in place, and the Debian package that CPack builds from it
+# (`cmake --workflow --preset package`).
+
+include(GNUInstallDirs)
+
+install(TARGETS Project1 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+if(UNIX AND NOT APPLE)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lansha-calculator.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lansha-calculator.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lansha-calculator.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
+endif()
+
+if(WIN32)
+  # Beside Project1.exe: the Qt DLLs and plug-ins it loads (windeployqt).
+  qt_generate_deploy_app_script(TARGET Project1 OUTPUT_SCRIPT calc_deploy_script NO_UNSUPPORTED_PLATFORM_ERROR)
+  install(SCRIPT ${calc_deploy_script})
+endif()
+
+set(CALC_PACKAGE_MAINTAINER "Lansha calculator developers" CACHE STRING
+    "Maintainer field of the Debian package (Name <address>)")
+
+set(CPACK_PACKAGE_NAME "lansha-calculator")
+set(CPACK_PACKAGE_VENDOR "Lansha calculator developers")
+set(CPACK_PACKAGE_CONTACT "${CALC_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Finance calculator and crafting clicker for players of 岚砂")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "One fixed-size window with four pages: what training a life skill by crafting costs, stall trade after "
+       "the 5 % tax and the 1 % purchase fee with the resale profit, an auto-crafting clicker driven by hot "
+       "keys, and jade top-up against buying game money directly. It reads and writes no file and opens no "
+       "network connection.")
+set(CPACK_STRIP_FILES ON)
+
+if(UNIX AND NOT APPLE)
+  set(CPACK_GENERATOR "DEB")
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+  # The Qt and C++ libraries come from dpkg-shlibdeps; the captions are Chinese and need a CJK font, which
+  # no library names.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
+elseif(WIN32)
+  set(CPACK_GENERATOR "ZIP")
+endif()
+
+include(CPack)

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it into a throwaway root and starts the unpacked Project1 on a private
+# Xvfb display until its window is mapped. With a file name as argument, also saves a screenshot there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+shot=${1:-}
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+{ cmake --preset release && cmake --build --preset release -j "$(nproc)" && cpack --preset release; } \
+  >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; fail "packaging failed"; }
+deb=$(ls -t build/packages/lansha-calculator_*.deb | head -n 1)
+echo "Package: $deb"
+
+# Its dependencies are declared and can be met here (dpkg only checks, it installs nothing).
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q 'libqt6widgets6' <<<"$depends" || fail "no Qt dependency in: $depends"
+grep -q 'fonts-wqy-microhei' <<<"$depends" || fail "no CJK font dependency in: $depends"
+dpkg --dry-run -i "$deb" >/dev/null || fail "its dependencies cannot be met on this machine"
+
+root=$work/root
+dpkg -x "$deb" "$root"
+for file in usr/bin/Project1 usr/share/applications/lansha-calculator.desktop \
+            usr/share/icons/hicolor/64x64/apps/lansha-calculator.png \
+            usr/share/icons/hicolor/scalable/apps/lansha-calculator.svg; do
+  [ -f "$root/$file" ] || fail "missing from the package: /$file"
+done
+desktop-file-validate "$root/usr/share/applications/lansha-calculator.desktop"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+"$root/usr/bin/Project1" >/dev/null 2>"$work/program.log" &
+app_pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1) ||
+  { cat "$work/program.log" >&2; fail "the unpacked Project1 mapped no window"; }
+echo "The unpacked /usr/bin/Project1 mapped its window: $(xwininfo -id "$window" | sed -n 's/^xwininfo: Window id: //p')"
+if [ -n "$shot" ]; then
+  sleep 1  # let it paint
+  import -window root "$shot"
+  echo "Screenshot: $shot"
+fi
