@@ -25,5 +25,8 @@ calc_add_test(hostile_input_test SOURCES hostile_input_test.cpp LIBS Unit1 WIDGE
 
 # A scripted session over the whole window under strace on a private Xvfb: no file written, no
 # connection but to the display. Skipped where strace or Xvfb is missing.
-add_test(NAME no_io_check COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/no_io_check.sh $<TARGET_FILE:scripted_session>)
-set_tests_properties(no_io_check PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+if(CALC_WITH_QT)
+  add_test(NAME no_io_check COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/no_io_check.sh $<TARGET_FILE:scripted_session>)
+  set_tests_properties(no_io_check PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()
+include(${CMAKE_CURRENT_SOURCE_DIR}/wine/wine.cmake)

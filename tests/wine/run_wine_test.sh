@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The win32 desktop back end under Wine on an X server of its own: cross-compiles
+# wine_desktop_driver.cpp with MinGW-w64, runs it with wine on Xvfb, and answers its "ready" lines from
+# the Linux side (XTest keys and pointer moves through xdotool, the X focus and pointer read back).
+# The driver does the checking and prints the verdict.
+# Exit 77 (skipped) only where MinGW-w64, Wine, Xvfb or xdotool cannot be installed.
+# Usage: run_wine_test.sh <source dir> <work dir>
+set -euo pipefail
+source_dir=$1
+work_dir=$2
+compiler=${MINGW_CXX:-x86_64-w64-mingw32-g++}
+mkdir -p "$work_dir"
+work_dir=$(cd "$work_dir" && pwd)
+
+have_tools() {
+  command -v "$compiler" && command -v wine && command -v wineserver && command -v wineboot &&
+    command -v Xvfb && command -v xdotool
+}
+if ! have_tools >/dev/null 2>&1; then
+  echo "installing what is missing (scripts/install-deps.sh)"
+  timeout 150 "$source_dir/scripts/install-deps.sh" || true
+  if ! have_tools >/dev/null 2>&1; then
+    echo "MinGW-w64, Wine, Xvfb or xdotool cannot be had here: skipped" >&2
+    exit 77
+  fi
+fi
+
+flags=(-std=c++20 -O1 -Wall -Wextra -Wpedantic -Werror -I "$source_dir/src")
+"$compiler" "${flags[@]}" -static -o "$work_dir/wine_desktop_driver.exe" \
+  "$source_dir/tests/wine/wine_desktop_driver.cpp" "$source_dir/src/desktop/win32_desktop.cpp" -luser32
+
+xvfb_pid=""
+driver_pid=""
+export WINEPREFIX="$work_dir/prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+# shellcheck disable=SC2317 # run by the EXIT trap
+cleanup() {
+  [ -n "$driver_pid" ] && kill "$driver_pid" 2>/dev/null
+  timeout 20 wineserver -k 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -f "$work_dir/display" "$work_dir/to_driver" "$work_dir/from_driver"
+  return 0
+}
+trap cleanup EXIT
+
+# Xvfb on a free display: it writes the number once it accepts connections.
+rm -f "$work_dir/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work_dir/display" 2>"$work_dir/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [ -s "$work_dir/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ ! -s "$work_dir/display" ]; then
+  echo "FAIL: Xvfb did not start" >&2
+  cat "$work_dir/xvfb.log" >&2
+  exit 1
+fi
+DISPLAY=":$(head -n1 "$work_dir/display")"
+export DISPLAY
+window_title="Wine desktop test"
+echo "Xvfb on $DISPLAY, WINEPREFIX=$WINEPREFIX"
+
+# A throwaway prefix under the build directory, made once (the first wineboot takes a while).
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  rm -rf "$WINEPREFIX"
+  echo "creating the Wine prefix"
+  if ! timeout 90 wineboot -i >"$work_dir/wineboot.log" 2>&1 || ! timeout 30 wineserver -w; then
+    echo "FAIL: wineboot did not finish" >&2
+    cat "$work_dir/wineboot.log" >&2
+    rm -rf "$WINEPREFIX"
+    exit 1
+  fi
+fi
+
+# The driver's stdin and stdout go through two pipes of their own, for the ready/answer lines.
+rm -f "$work_dir/to_driver" "$work_dir/from_driver"
+mkfifo "$work_dir/to_driver" "$work_dir/from_driver"
+(cd "$work_dir" && exec timeout 90 wine wine_desktop_driver.exe <to_driver >from_driver 2>wine.log) &
+driver_pid=$!
+exec 4<>"$work_dir/to_driver" 5<"$work_dir/from_driver"
+
+# Gives the X keyboard focus to the test window ("wine") or to the root window ("root"), as a window
+# manager would on a click (there is none on this server, and Wine does not take the focus itself), with
+# the pointer off the test window so that only the focus decides where keys go. Prints the name of the
+# window that then has the focus (empty for the root window).
+focus_on() {
+  local window name=""
+  xdotool mousemove 1010 750
+  if [ "$1" = wine ]; then
+    for _ in $(seq 150); do
+      window=$(xdotool search --name "^$window_title\$" 2>/dev/null | head -n1 || true)
+      [ -n "$window" ] && break
+      sleep 0.1
+    done
+  else
+    window=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+  fi
+  if [ -n "$window" ]; then
+    timeout 15 xdotool windowfocus --sync "$window" 2>/dev/null || true
+  fi
+  for _ in $(seq 50); do
+    name=$(xdotool getwindowfocus getwindowname 2>/dev/null || true)
+    [ "$1" != wine ] || [ "$name" = "$window_title" ] && break
+    sleep 0.1
+  done
+  printf '%s' "$name"
+}
+
+# Where the X server has the pointer, once it is at x y (or wherever it is after 5 s).
+pointer_at() {
+  local want="pointer $1 $2" seen=""
+  for _ in $(seq 50); do
+    eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+    seen="pointer ${X:-?} ${Y:-?}"
+    [ "$seen" = "$want" ] && break
+    sleep 0.1
+  done
+  printf '%s' "$seen"
+}
+
+while IFS= read -r -t 90 line <&5; do
+  line=${line%$'\r'}
+  echo "$line"
+  case $line in
+    "ready hotkeys "* | "ready released "* | "ready hotkeys-elsewhere "*)
+      keys=${line#ready * }
+      case $line in
+        "ready hotkeys-elsewhere "*) name=$(focus_on root) ;;
+        *) name=$(focus_on wine) ;;
+      esac
+      # shellcheck disable=SC2086 # one key name per word
+      xdotool key --delay 100 $keys
+      echo "sent focus=$name" >&4
+      ;;
+    "ready pointer-read")
+      xdotool mousemove 345 267
+      pointer_at 345 267 >&4
+      echo >&4
+      ;;
+    "ready pointer-moved "*)
+      read -r _ _ x y <<<"$line"
+      pointer_at "$x" "$y" >&4
+      echo >&4
+      ;;
+  esac
+done
+
+status=0
+wait "$driver_pid" || status=$?
+driver_pid=""
+if [ "$status" -ne 0 ]; then
+  echo "wine_desktop_driver.exe exited with $status" >&2
+  [ -s "$work_dir/wine.log" ] && cat "$work_dir/wine.log" >&2
+  exit 1
+fi
+exit 0

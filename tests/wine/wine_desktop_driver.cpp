@@ -1,0 +1,354 @@
+// The win32 desktop back end under Wine on a real X server. run_wine_test.sh starts this program with
+// wine and plays the player from the Linux side: it sends keys through XTest and moves and reads the X
+// pointer (xdotool). The program shows a plain Win32 test window of its own, keeps it in front, and checks
+// what the back end and the window receive.
+//
+// Talk with the script, one line each way: the program writes "ready <step> ..." on stdout, the script
+// acts and answers with one line on stdin ("sent focus=<X focus window name>" or "pointer <x> <y>").
+//
+// Wine's limits, which the checks below honour rather than hide:
+// - Hot keys live in Wine's own server, which sees only the keys the X server hands to a Wine window: a
+//   hot key arrives while a Wine window has the X keyboard focus, and not while another X program's
+//   window has it (on Windows it arrives whatever window is in front). The test window holds the focus
+//   while the keys are sent, and the script checks that the X server agrees. There is no window manager
+//   on the server, and Wine does not take the X focus itself: the script gives it, as a manager would.
+// - SendInput feeds Wine's own input queue, not the X server: synthesised clicks and keys reach Wine
+//   windows only, never a window of another X program. The test window is a Wine window.
+// - SetCursorPos does reach the X server (Wine warps the X pointer), and GetCursorPos reads the X pointer.
+//
+// Prints every check and a closing verdict; exits 0 when all passed, 1 otherwise.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "desktop/win32_desktop.h"
+
+namespace {
+
+const char kTestWindowClass[] = "WineDesktopTestWindow";
+const char kTestWindowTitle[] = "Wine desktop test";
+
+// Generous: Wine and the X server may be slow to start on a loaded machine.
+constexpr DWORD kWaitMs = 20000;
+
+int g_checks = 0;
+int g_failures = 0;
+
+void check(bool ok, const std::string& what) {
+    ++g_checks;
+    if (!ok)
+        ++g_failures;
+    std::printf("%s: %s\n", ok ? "ok" : "FAIL", what.c_str());
+    std::fflush(stdout);
+}
+
+std::string pointText(desktop::Point point) {
+    return std::to_string(point.x) + "," + std::to_string(point.y);
+}
+
+// What the test window has been sent, in screen coordinates.
+struct WindowLog {
+    std::vector<desktop::Point> leftDowns;
+    std::vector<desktop::Point> rightDowns;
+    std::vector<WPARAM> keyDowns;
+};
+WindowLog g_window;
+
+desktop::Point screenPoint(HWND window, LPARAM clientPosition) {
+    POINT point{GET_X_LPARAM(clientPosition), GET_Y_LPARAM(clientPosition)};
+    ClientToScreen(window, &point);
+    return {static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y)};
+}
+
+LRESULT CALLBACK testWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        g_window.leftDowns.push_back(screenPoint(window, lParam));
+        return 0;
+    case WM_RBUTTONDOWN:
+        g_window.rightDowns.push_back(screenPoint(window, lParam));
+        return 0;
+    case WM_KEYDOWN:
+        g_window.keyDowns.push_back(wParam);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+HWND createTestWindow() {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = testWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = kTestWindowClass;
+    RegisterClassExA(&windowClass);
+    HWND window = CreateWindowExA(0, kTestWindowClass, kTestWindowTitle, WS_OVERLAPPEDWINDOW, 100, 100,
+                                  500, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr)
+        return nullptr;
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    return window;
+}
+
+// Dispatches this thread's messages (the back end's hot-key window is served here too) until done()
+// holds or the time is up; says whether done() held.
+bool pumpUntil(const std::function<bool()>& done, DWORD milliseconds) {
+    const ULONGLONG deadline = GetTickCount64() + milliseconds;
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (done())
+            return true;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(50, deadline - now)),
+                                  QS_ALLINPUT);
+    }
+}
+
+void pumpFor(DWORD milliseconds) {
+    pumpUntil([] { return false; }, milliseconds);
+}
+
+// The script's answer to the last "ready" line; empty when it has gone.
+std::string answer() {
+    char line[512];
+    if (std::fgets(line, sizeof line, stdin) == nullptr)
+        return {};
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+void ready(const std::string& step) {
+    std::printf("ready %s\n", step.c_str());
+    std::fflush(stdout);
+}
+
+bool parsePointer(const std::string& text, desktop::Point& point) {
+    int x = 0, y = 0;
+    if (std::sscanf(text.c_str(), "pointer %d %d", &x, &y) != 2)
+        return false;
+    point = {x, y};
+    return true;
+}
+
+struct HotKeyLog : desktop::HotKeyReceiver {
+    std::vector<std::int32_t> ids;
+    void hotKey(std::int32_t id) noexcept override { ids.push_back(id); }
+};
+
+struct NoReceiver : desktop::HotKeyReceiver {
+    void hotKey(std::int32_t) noexcept override {}
+};
+
+// The program's hot keys: PageUp, PageDown, Insert, Delete and Home without modifiers, each under the atom
+// of "0".."4". keysym is the X name the script presses.
+struct HotKey {
+    const char* atomText;
+    std::uint32_t virtualKey;
+    const char* keysym;
+};
+const HotKey kHotKeys[] = {
+    {"0", desktop::kVkPrior, "Prior"},   {"1", desktop::kVkNext, "Next"},  {"2", desktop::kVkInsert, "Insert"},
+    {"3", desktop::kVkDelete, "Delete"}, {"4", desktop::kVkHome, "Home"},
+};
+
+bool containsKey(const std::vector<WPARAM>& keys, std::uint32_t virtualKey) {
+    return std::find(keys.begin(), keys.end(), static_cast<WPARAM>(virtualKey)) != keys.end();
+}
+
+void checkHotKeys(desktop::Win32Desktop& backEnd, HWND window) {
+    std::vector<std::uint16_t> atoms;
+    for (const HotKey& key : kHotKeys)
+        atoms.push_back(backEnd.addGlobalAtom(key.atomText));
+    std::vector<std::uint16_t> sorted = atoms;
+    std::sort(sorted.begin(), sorted.end());
+    check(sorted.front() != 0 && std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end(),
+          "the atoms of \"0\"..\"4\" are five distinct non-zero atoms");
+    check(backEnd.addGlobalAtom("0") == atoms[0], "adding \"0\" again gives the same atom");
+
+    HotKeyLog hotKeys;
+    std::string keysyms;
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        check(backEnd.registerHotKey(hotKeys, atoms[i], 0, kHotKeys[i].virtualKey),
+              std::string("registers ") + kHotKeys[i].keysym + " under atom " + std::to_string(atoms[i]));
+        keysyms += std::string(" ") + kHotKeys[i].keysym;
+    }
+    NoReceiver other;
+    check(!backEnd.registerHotKey(other, 0x1234, 0, desktop::kVkPrior),
+          "a second registration of PageUp (another window) is refused");
+
+    check(GetForegroundWindow() == window && GetFocus() == window, "the test window is in front with the focus");
+    ready("hotkeys" + keysyms);
+    const std::string reply = answer();
+    check(reply == std::string("sent focus=") + kTestWindowTitle,
+          "the X server gives the keyboard focus to the test window while the keys go out (script: \"" + reply +
+              "\")");
+    const std::vector<std::int32_t> expected(atoms.begin(), atoms.end());
+    pumpUntil([&] { return hotKeys.ids.size() >= expected.size(); }, kWaitMs);
+    pumpFor(300);  // anything extra would arrive now
+    std::string received;
+    for (std::int32_t id : hotKeys.ids)
+        received += " " + std::to_string(id);
+    check(hotKeys.ids == expected, "WM_HOTKEY for each key, in order, with its atom as id (received:" + received + ")");
+    bool reachedWindow = false;
+    for (const HotKey& key : kHotKeys)
+        reachedWindow = reachedWindow || containsKey(g_window.keyDowns, key.virtualKey);
+    check(!reachedWindow, "the hot keys do not reach the focused window as WM_KEYDOWN");
+
+    // Wine's limit, shown rather than counted: with the X focus away from every Wine window the key never
+    // reaches Wine, so no hot key comes. Should a later Wine deliver it anyway, that is news, not a fault.
+    ready("hotkeys-elsewhere Prior");
+    const std::string elsewhere = answer();
+    const std::size_t before = hotKeys.ids.size();
+    pumpFor(1500);
+    if (elsewhere == std::string("sent focus=") + kTestWindowTitle)
+        std::printf("note: the X focus stayed on the test window, so Wine's limit was not shown\n");
+    else if (hotKeys.ids.size() == before)
+        std::printf("limit: PageUp with the X focus on the root window, not a Wine window, gave no WM_HOTKEY\n");
+    else
+        std::printf("note: this Wine delivered PageUp as a hot key with no Wine window in focus\n");
+    std::fflush(stdout);
+    // Wine hands the foreground to its desktop when the X focus leaves its windows, and does not take it
+    // back when the X focus returns without a window manager's WM_TAKE_FOCUS: the test window comes to the
+    // front again itself, as at the start.
+    SetForegroundWindow(window);
+    SetFocus(window);
+    pumpUntil([&] { return GetForegroundWindow() == window && GetFocus() == window; }, kWaitMs);
+    check(GetForegroundWindow() == window && GetFocus() == window, "the test window is in front again");
+
+    // Released, PageUp is an ordinary key again: the focused window gets it and no hot key comes.
+    backEnd.releaseHotKeys(hotKeys);
+    ready("released Prior");
+    const std::string releasedReply = answer();
+    check(releasedReply == std::string("sent focus=") + kTestWindowTitle,
+          "the X server gives the keyboard focus back to the test window (script: \"" + releasedReply + "\")");
+    const bool gotKey = pumpUntil([] { return containsKey(g_window.keyDowns, desktop::kVkPrior); }, kWaitMs);
+    check(gotKey, "after releaseHotKeys PageUp reaches the test window as WM_KEYDOWN");
+    check(hotKeys.ids.size() == expected.size(), "after releaseHotKeys PageUp gives no WM_HOTKEY");
+    check(backEnd.registerHotKey(other, 0x1234, 0, desktop::kVkPrior),
+          "after releaseHotKeys another window can register PageUp");
+    backEnd.releaseHotKeys(other);
+}
+
+void checkCursor(desktop::Win32Desktop& backEnd) {
+    // The X side moves the pointer; the back end reads it.
+    ready("pointer-read");
+    desktop::Point fromX;
+    const std::string reply = answer();
+    if (!parsePointer(reply, fromX)) {
+        check(false, "the script reports where it moved the X pointer (got \"" + reply + "\")");
+        return;
+    }
+    std::optional<desktop::Point> read;
+    pumpUntil(
+        [&] {
+            read = backEnd.cursorPos();
+            return read && *read == fromX;
+        },
+        kWaitMs);
+    check(read && *read == fromX, "cursorPos() reads the X pointer at " + pointText(fromX) + " (read " +
+                                      (read ? pointText(*read) : std::string("nothing")) + ")");
+
+    // The back end moves the cursor; the X server sees the pointer there.
+    const desktop::Point target{612, 401};
+    backEnd.setCursorPos(target);
+    read = backEnd.cursorPos();
+    check(read && *read == target, "cursorPos() after setCursorPos(" + pointText(target) + ") reads " +
+                                       (read ? pointText(*read) : std::string("nothing")));
+    ready("pointer-moved " + std::to_string(target.x) + " " + std::to_string(target.y));
+    desktop::Point seenByX;
+    const std::string moved = answer();
+    check(parsePointer(moved, seenByX) && seenByX == target,
+          "the X server has the pointer at " + pointText(target) + " (script: \"" + moved + "\")");
+}
+
+void checkSynthesisedInput(desktop::Win32Desktop& backEnd, HWND window) {
+    POINT leftClient{120, 90}, rightClient{300, 250};
+    ClientToScreen(window, &leftClient);
+    ClientToScreen(window, &rightClient);
+    const desktop::Point left{leftClient.x, leftClient.y}, right{rightClient.x, rightClient.y};
+
+    // As the clicker's cycle does it: move, press, release, with short waits between.
+    backEnd.setCursorPos(left);
+    backEnd.sleep(50);
+    backEnd.mouseDown(desktop::MouseButton::Left);
+    backEnd.sleep(20);
+    backEnd.mouseUp(desktop::MouseButton::Left);
+    backEnd.sleep(50);
+    backEnd.setCursorPos(right);
+    backEnd.sleep(50);
+    backEnd.mouseDown(desktop::MouseButton::Right);
+    backEnd.sleep(20);
+    backEnd.mouseUp(desktop::MouseButton::Right);
+    backEnd.sleep(50);
+    backEnd.keyDown(desktop::kVk1);
+    backEnd.sleep(20);
+    backEnd.keyUp(desktop::kVk1);
+
+    pumpUntil(
+        [] {
+            return !g_window.leftDowns.empty() && !g_window.rightDowns.empty() &&
+                   containsKey(g_window.keyDowns, desktop::kVk1);
+        },
+        kWaitMs);
+    pumpFor(300);
+    auto listText = [](const std::vector<desktop::Point>& points) {
+        std::string text;
+        for (const desktop::Point& point : points)
+            text += " " + pointText(point);
+        return text.empty() ? std::string(" none") : text;
+    };
+    check(g_window.leftDowns == std::vector<desktop::Point>{left},
+          "one WM_LBUTTONDOWN at " + pointText(left) + " (got" + listText(g_window.leftDowns) + ")");
+    check(g_window.rightDowns == std::vector<desktop::Point>{right},
+          "one WM_RBUTTONDOWN at " + pointText(right) + " (got" + listText(g_window.rightDowns) + ")");
+    check(std::count(g_window.keyDowns.begin(), g_window.keyDowns.end(), static_cast<WPARAM>(desktop::kVk1)) == 1,
+          "one WM_KEYDOWN of key 1");
+}
+
+}  // namespace
+
+int main() {
+    std::printf("note: under Wine, hot keys arrive only while a Wine window has the X keyboard focus, and "
+                "synthesised input reaches only Wine windows\n");
+    desktop::Win32Desktop backEnd;
+    HWND window = createTestWindow();
+    check(window != nullptr, "the test window is created");
+    if (window == nullptr)
+        return 1;
+    pumpUntil([&] { return GetForegroundWindow() == window && GetFocus() == window; }, kWaitMs);
+    pumpFor(300);
+
+    checkHotKeys(backEnd, window);
+    checkCursor(backEnd);
+    checkSynthesisedInput(backEnd, window);
+
+    ready("done");
+    DestroyWindow(window);
+    if (g_failures == 0)
+        std::printf("PASS: all %d checks of the win32 back end under Wine\n", g_checks);
+    else
+        std::printf("FAIL: %d of %d checks of the win32 back end under Wine\n", g_failures, g_checks);
+    return g_failures == 0 ? 0 : 1;
+}
