@@ -1,19 +1,23 @@
-// Hostile texts pasted into every input box of the calculator pages, as a user pastes them (the
-// context menu, or Shift+Insert for an empty clipboard over a selection), then the page's button
-// clicked where it has one. For each box and text: the exact messages, exactly which boxes changed, no
-// hang, and afterwards a normal keystroke still computes as usual.
+// Hostile texts pasted into every input box of the window, as a user pastes them (the context menu, or
+// Shift+Insert for an empty clipboard over a selection), then the page's button clicked where it has
+// one; on the clicker's page the cycle started with Insert on a fake desktop and run for a few seconds,
+// then stopped with Delete. For each box and text: the exact messages, exactly which boxes changed, no
+// hang, and afterwards a normal keystroke still computes (or crafts) as usual.
 //
 // What lands in a box is what a plain edit box with the same length limit makes of the paste; what the
 // page then does is written out below per kind of box.
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <stdexcept>
@@ -21,8 +25,10 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "desktop/fake_desktop.h"
 #include "forms/edit.h"
 #include "forms/label.h"
+#include "forms/timer.h"
 #include "runtime/errors.h"
 #include "runtime/number.h"
 #include "support/context_menu.h"
@@ -51,10 +57,14 @@ const std::vector<QString> kHostileTexts = {
     QStringLiteral("1\n2"),
 };
 
+// For the integer boxes of the clicker also the two ends of the 32-bit range, just past and just on.
+const std::vector<QString> kInt32Edges = {QStringLiteral("2147483648"), QStringLiteral("-2147483648")};
+
 // A changed box or caption whose new text the test does not spell out (a whole computed result).
 const QString kAnyNewText = QStringLiteral("<any new text>");
 
 QString invalidFloat(const QString& text) { return "'" + text + "' is not a valid floating point value."; }
+QString invalidInteger(const QString& text) { return "'" + text + "' is not a valid integer value."; }
 const QString kInvalidOperation = QString::fromLatin1(runtime::kInvalidOperation.data()) + ".";
 const QString kDivisionByZero = QString::fromLatin1(runtime::kDivisionByZero.data()) + ".";
 
@@ -78,11 +88,13 @@ QString normalForm(const QString& landed) {
     return found->second;
 }
 
-enum class Page { Crafting, Stall, Jade };
+enum class Page { Crafting, Stall, Jade, Clicker };
 
 struct Expected {
-    QStringList messages;                // every message box, paste and click together, in order
-    std::map<QString, QString> changed;  // box or caption name -> its new text
+    QStringList messages;                           // every message box, from the paste on, in order
+    QMessageBox::Icon icon = QMessageBox::Critical;  // the icon of each of them
+    std::map<QString, QString> changed;             // box or caption name -> its new text
+    bool cycleRuns = false;                         // the clicker: the start got through its checks
 };
 
 using Snapshot = std::map<QString, QString>;
@@ -249,6 +261,82 @@ Expected jadeOutcome(const QString& box, const QString& landed, const Snapshot& 
     return expected;
 }
 
+// ---- the clicker page: no change handler; Insert checks for empty boxes, the ticks convert them ----
+
+// The valid numbers the boxes hold before the paste: N = 1 s per tool, M = 1 tool.
+const char kClickerNumber[] = "1";
+// Seconds of the cycle the test runs after a start, and how many more pass while the player is away
+// from the first error box.
+constexpr int kCycleSeconds = 2;
+constexpr int kAwaySeconds = 3;
+
+bool isInt32(const QString& text) {
+    try {
+        runtime::textToInt32(text.toStdString());
+        return true;
+    } catch (const runtime::Error&) {
+        return false;
+    }
+}
+
+Expected clickerOutcome(const QString& box, const QString& landed, const Snapshot& before) {
+    Expected expected;
+    if (landed != before.at(box))
+        expected.changed[box] = landed;
+    if (landed.isEmpty()) {  // the start stops at its check, in the plain message box
+        expected.messages << (box == "Edit40" ? QString::fromUtf8("请输入背包内工具总数")
+                                              : QString::fromUtf8("请输入消耗一个20耐久工具的时间"));
+        expected.icon = QMessageBox::NoIcon;
+        return expected;
+    }
+    expected.cycleRuns = true;  // the start reads neither number
+    if (isInt32(landed))
+        return expected;
+    // N is converted by tmr3 and by tmr5 every second, M by tmr5 alone, and each failure is reported;
+    // while the first report is open, its timer's further failures are not shown again.
+    const int reports = box == "Edit39" ? 2 * (kCycleSeconds + kAwaySeconds) - kAwaySeconds : kCycleSeconds;
+    for (int i = 0; i < reports; ++i)
+        expected.messages << invalidInteger(landed);
+    return expected;
+}
+
+// Closes every message box, but stays away from the first one while whileAway() runs; what opens
+// meanwhile is closed at once and recorded after it.
+class AwayPlayer : public QObject {
+public:
+    explicit AwayPlayer(std::function<void()> whileAway) : m_whileAway(std::move(whileAway)) {
+        connect(&m_poll, &QTimer::timeout, this, &AwayPlayer::poll);
+        m_poll.start(5);
+    }
+    const std::vector<SeenBox>& boxes() const { return m_boxes; }
+
+private:
+    void poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        m_boxes.push_back({box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())});
+        if (!m_awayDone) {
+            m_awayDone = true;
+            ModalCatcher meanwhile;  // this timer does not fire again while its own tick runs
+            m_whileAway();
+            m_boxes.insert(m_boxes.end(), meanwhile.boxes().begin(), meanwhile.boxes().end());
+        }
+        box->button(QMessageBox::Ok)->click();
+    }
+
+    std::function<void()> m_whileAway;
+    bool m_awayDone = false;
+    QTimer m_poll;
+    std::vector<SeenBox> m_boxes;
+};
+
+// Keeps the cycle's timers from ticking by themselves: the test decides when a second passes.
+class SwallowTimerEvents : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
+};
+
 // ---- the boxes ----
 
 struct InputBox {
@@ -262,7 +350,7 @@ const InputBox kInputBoxes[] = {
     {"Edit8", Page::Crafting},  {"Edit9", Page::Stall},     {"Edit11", Page::Stall},    {"Edit12", Page::Stall},
     {"Edit13", Page::Stall},    {"Edit19", Page::Stall},    {"Edit20", Page::Stall},    {"Edit21", Page::Stall},
     {"Edit22", Page::Stall},    {"Edit41", Page::Jade},     {"Edit42", Page::Jade},     {"Edit43", Page::Jade},
-    {"Edit44", Page::Jade},     {"Edit53", Page::Jade},
+    {"Edit44", Page::Jade},     {"Edit53", Page::Jade},     {"Edit39", Page::Clicker},  {"Edit40", Page::Clicker},
 };
 
 // The stall rows after a 5 typed over the whole box: {proceeds or cost boxes, their figures}.
@@ -278,12 +366,16 @@ const std::map<QString, std::pair<QStringList, QStringList>> kStallFiveTyped = {
 };
 
 struct HostileInput : ::testing::Test {
-    TForm1 form;
+    desktop::FakeDesktop desk;
+    TForm1 form{desk};
+    SwallowTimerEvents frozen;
     Snapshot initial;
     QString craftingResultOfDefaults;
     QString jadeResultOfDefaults;
 
     void SetUp() override {
+        for (forms::Timer* timer : {form.tmr1, form.tmr2, form.tmr3, form.tmr4, form.tmr5})
+            timer->installEventFilter(&frozen);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         form.activateWindow();  // keystrokes need the focus, also on a display without a window manager
@@ -310,7 +402,8 @@ struct HostileInput : ::testing::Test {
     forms::Label& label(const QString& name) { return child<forms::Label>(name); }
 
     void showPage(Page page) {
-        static const std::map<Page, int> index = {{Page::Crafting, 0}, {Page::Stall, 1}, {Page::Jade, 3}};
+        static const std::map<Page, int> index = {
+            {Page::Crafting, 0}, {Page::Stall, 1}, {Page::Clicker, 2}, {Page::Jade, 3}};
         child<QTabWidget>("PageControl1").setCurrentIndex(index.at(page));
     }
 
@@ -363,6 +456,69 @@ struct HostileInput : ::testing::Test {
         QTest::keyClicks(&box, keys);
     }
 
+    // ---- the clicker's moves, on the fake desktop ----
+
+    void press(std::uint32_t key) { ASSERT_TRUE(desk.pressKey(key)) << "key not registered: " << key; }
+
+    // Both positions captured and both numbers in their boxes, as before a start.
+    void prepareClicker() {
+        desk.placeCursor(desktop::Point{812, 455});
+        press(desktop::kVkPrior);
+        desk.placeCursor(desktop::Point{600, 300});
+        press(desktop::kVkNext);
+        edit("Edit39").setText(QString::fromLatin1(kClickerNumber));
+        edit("Edit40").setText(QString::fromLatin1(kClickerNumber));
+        desk.clearCalls();
+    }
+
+    // One second of the cycle: each enabled 1-second timer ticks once.
+    void cycleSecond() {
+        desk.advance(1000);
+        for (forms::Timer* timer : {form.tmr1, form.tmr3, form.tmr5})
+            if (timer->enabled())
+                timer->tick();
+    }
+
+    int countOf(const std::string& what) {
+        int count = 0;
+        for (const desktop::FakeDesktop::Call& call : desk.inputCalls())
+            count += call.what == what;
+        return count;
+    }
+
+    bool cycleTimersOff() {
+        return !form.tmr1->enabled() && !form.tmr2->enabled() && !form.tmr3->enabled() && !form.tmr5->enabled();
+    }
+
+    // After the start: the cycle's seconds with the player away from the first error box, the state
+    // they leave, then Delete. The message boxes of the seconds, in order.
+    std::vector<SeenBox> runCycle(const Expected& expected) {
+        if (!expected.cycleRuns) {
+            EXPECT_TRUE(desk.inputCalls().empty()) << "no key, no click";
+            EXPECT_TRUE(cycleTimersOff());
+        }
+        int seconds = 0;
+        AwayPlayer player([&] {
+            for (int i = 0; i < kAwaySeconds; ++i, ++seconds)
+                cycleSecond();
+        });
+        for (int i = 0; i < kCycleSeconds; ++i, ++seconds)
+            cycleSecond();
+        if (expected.cycleRuns) {
+            EXPECT_TRUE(form.tmr1->enabled() && form.tmr5->enabled()) << "the cycle goes on";
+            EXPECT_FALSE(edit("Edit39").isEnabled());
+            EXPECT_FALSE(edit("Edit40").isEnabled());
+            EXPECT_EQ(countOf("keyDown 0x31"), 1) << "the start's key 1, no renewal";
+            EXPECT_EQ(countOf("mouseDown left"), 1) << "the start's click on craft all";
+            EXPECT_EQ(countOf("mouseDown right"), seconds) << "a bag click every second, also while away";
+        }
+        press(desktop::kVkDelete);
+        EXPECT_TRUE(cycleTimersOff());
+        EXPECT_TRUE(edit("Edit39").isEnabled());
+        EXPECT_TRUE(edit("Edit40").isEnabled());
+        return player.boxes();
+    }
+
     static std::map<QString, QString> differences(const Snapshot& before, const Snapshot& after) {
         std::map<QString, QString> changed;
         for (const auto& [name, text] : after)
@@ -396,6 +552,18 @@ struct HostileInput : ::testing::Test {
             QTest::mouseClick(&child<QPushButton>("btn1"), Qt::LeftButton);
             EXPECT_EQ(label("lbl13").caption(), jadeResultOfDefaults);
             break;
+        case Page::Clicker:
+            // N = M = 1: one bag click, and the cycle ends by itself at the first second.
+            typeOver(box, QString::fromLatin1(kClickerNumber));
+            EXPECT_EQ(box.text(), kClickerNumber);
+            desk.clearCalls();
+            press(desktop::kVkInsert);
+            cycleSecond();
+            EXPECT_TRUE(cycleTimersOff());
+            EXPECT_EQ(form.ClickerState, 2);
+            EXPECT_EQ(countOf("mouseDown left"), 1);
+            EXPECT_EQ(countOf("mouseDown right"), 1);
+            break;
         }
         EXPECT_TRUE(catcher.boxes().empty()) << catcher.boxes().front().text.toStdString();
     }
@@ -403,10 +571,15 @@ struct HostileInput : ::testing::Test {
 
 TEST_F(HostileInput, PastedIntoEveryInputBox) {
     for (const InputBox& input : kInputBoxes) {
-        for (const QString& hostile : kHostileTexts) {
+        std::vector<QString> texts = kHostileTexts;
+        if (input.page == Page::Clicker)
+            texts.insert(texts.end(), kInt32Edges.begin(), kInt32Edges.end());
+        for (const QString& hostile : texts) {
             SCOPED_TRACE(std::string(input.name) + " <- \"" + hostile.left(12).toStdString() +
                          (hostile.size() > 12 ? "…" : "") + "\"");
             showPage(input.page);
+            if (input.page == Page::Clicker)
+                prepareClicker();
             forms::Edit& box = edit(input.name);
             const QString landed = landedText(box, hostile);
             const Snapshot before = snapshot();
@@ -415,6 +588,7 @@ TEST_F(HostileInput, PastedIntoEveryInputBox) {
             case Page::Crafting: expected = craftingOutcome(input.name, landed, before); break;
             case Page::Stall: expected = stallOutcome(input.name, landed, before); break;
             case Page::Jade: expected = jadeOutcome(input.name, landed, before); break;
+            case Page::Clicker: expected = clickerOutcome(input.name, landed, before); break;
             }
 
             QElapsedTimer clock;
@@ -427,14 +601,20 @@ TEST_F(HostileInput, PastedIntoEveryInputBox) {
                     QTest::mouseClick(&child<QPushButton>("Button1"), Qt::LeftButton);
                 if (input.page == Page::Jade)
                     QTest::mouseClick(&child<QPushButton>("btn1"), Qt::LeftButton);
+                if (input.page == Page::Clicker)
+                    press(desktop::kVkInsert);
                 seen = catcher.boxes();
+            }
+            if (input.page == Page::Clicker) {
+                const std::vector<SeenBox> ofTheCycle = runCycle(expected);
+                seen.insert(seen.end(), ofTheCycle.begin(), ofTheCycle.end());
             }
             EXPECT_LT(clock.elapsed(), 10'000) << "a paste and a click take a moment, not seconds";
 
             QStringList messages;
             for (const SeenBox& message : seen) {
                 messages << message.text;
-                EXPECT_EQ(message.icon, QMessageBox::Critical);
+                EXPECT_EQ(message.icon, expected.icon);
             }
             EXPECT_EQ(messages, expected.messages);
             auto changed = differences(before, snapshot());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program reads and writes no file of its own and opens no connection but the one to its display.
-# Runs a scripted session over the whole window (tools/scripted_session) on a private Xvfb under strace
-# and fails on:
+# Runs a scripted session over the whole window (tools/scripted_session) on a private Xvfb under strace,
+# the clicker included: its real X11 back end grabs the hot keys, and one short crafting cycle runs from
+# keys synthesised with XTest (captures, start, key 1, clicks, the end of the cycle). The check fails on:
 #   - any open for writing (O_WRONLY, O_RDWR, O_CREAT, O_TRUNC, creat) other than of /dev/null,
 #   - a directory created, a file renamed or removed,
 #   - a socket other than AF_UNIX, any bind, a connect anywhere but the X display,
