@@ -12,3 +12,6 @@ bench/startup.sh build/default
 echo
 echo "== Executable size (release preset) =="
 bench/size.sh
+echo
+echo "== Click timing (Xvfb, X server timestamps, beside xdotool) =="
+tools/click_timing.sh || echo "(click timing: a goal was missed or the run did not work; see above)"
