@@ -1,7 +1,7 @@
 // Reads what xrecorder saw of one click cycle (and, if given, of an xdotool click series) and prints
 // how well the clicker keeps its timing, against the goals of the program:
 //   - bag-click (right click) periods: median error at most 1 ms, worst at most 5 ms, and no worse
-//     than xdotool's own period;
+//     than xdotool's own period (both read at the server clock's 1 ms resolution);
 //   - renewal delays from 700 to 900 ms;
 //   - the end of the run within 50 ms of 1 s + N × M s + the sum over the renewals of (d + 2 s),
 //     counted from the Insert press, with each renewal's d as measured.
@@ -261,6 +261,14 @@ int main(int argc, char* argv[]) {
                 "error %+lld ms\n",
                 static_cast<long long>(end - insert), static_cast<long long>(formula - insert),
                 static_cast<long long>(endError));
+    // Every wait and every restart of the timers adds its lateness to the end; the error is exactly
+    // the sum of these parts (when the end is seen).
+    auto sum = [](const Figures& f) { return f.mean() * static_cast<double>(f.errors.size()); };
+    std::printf("  where the error comes from          Insert -> key 1 %lld, start wait %+lld, renewal waits %+.0f "
+                "(mean %+.2f), 1st bag clicks %+.0f (mean %+.2f), periods %+.0f ms\n",
+                static_cast<long long>(tools.front().key.time - insert), static_cast<long long>(startWait - 1000),
+                sum(renewalWaitErrors), renewalWaitErrors.mean(), sum(firstClickErrors), firstClickErrors.mean(),
+                sum(periods));
 
     Figures xdotool;
     if (!xdotoolFile.empty()) {
@@ -291,9 +299,12 @@ int main(int argc, char* argv[]) {
     goals.check(std::llabs(endError) <= 50, "end of run within 50 ms of the formula: " +
                                                 std::to_string(endError) + " ms");
     if (!xdotoolFile.empty() && !periods.errors.empty()) {
-        goals.check(periods.median() <= xdotool.median() && periods.worst() <= xdotool.worst(),
-                    "periods no worse than xdotool's (median " + ms(periods.median()) + " vs " +
-                        ms(xdotool.median()) + ", worst " + ms(periods.worst()) + " vs " + ms(xdotool.worst()) + ")");
+        // Each period is the difference of two timestamps cut to whole milliseconds, so a period
+        // reads up to 1 ms off either way: a difference of 1 ms between the two is no difference.
+        goals.check(periods.median() <= xdotool.median() + 1 && periods.worst() <= xdotool.worst() + 1,
+                    "periods no worse than xdotool's, within the 1 ms clock resolution (median " +
+                        ms(periods.median()) + " vs " + ms(xdotool.median()) + ", worst " + ms(periods.worst()) +
+                        " vs " + ms(xdotool.worst()) + ")");
     }
     return goals.allMet ? 0 : 1;
 }

@@ -142,8 +142,13 @@ private:
         }
         case XCB_FOCUS_OUT: {
             auto* focus = reinterpret_cast<xcb_focus_out_event_t*>(event);
-            // Grabs (a hot key held by another client) move the focus only for the press.
-            if (focus->mode == XCB_NOTIFY_MODE_NORMAL && focus->detail != XCB_NOTIFY_DETAIL_INFERIOR)
+            // Grabs (a hot key held by another client) move the focus only for the press; the pointer
+            // details tell of the focus that followed the pointer before this window took it.
+            const bool lost = focus->mode == XCB_NOTIFY_MODE_NORMAL && (focus->detail == XCB_NOTIFY_DETAIL_ANCESTOR ||
+                                                                         focus->detail == XCB_NOTIFY_DETAIL_VIRTUAL ||
+                                                                         focus->detail == XCB_NOTIFY_DETAIL_NONLINEAR ||
+                                                                         focus->detail == XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL);
+            if (lost && focus->event == m_window)
                 std::printf("# focus lost\n");
             return;
         }
