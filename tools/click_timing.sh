@@ -11,14 +11,7 @@ source "$(dirname "$0")/clicker_harness.sh"
 n=${CLICK_TIMING_N:-5}
 m=${CLICK_TIMING_M:-3}
 
-start_display
-start_program
-enter_numbers "$n" "$m"
-start_recorder "$work/cycle.log"
-capture "$craft_x" "$craft_y" Prior
-capture "$bag_x" "$bag_y" Next
-insert=$(press_insert)
-wait_for_start "$work/cycle.log"
+begin_cycle "$n" "$m" "$work/cycle.log"
 wait_for_end "$n" "$m" "$work/cycle.log"
 stop_recorder
 

@@ -149,3 +149,16 @@ memory_of_program() {
   awk '/^Rss:/ { rss = $2 } /^Pss:/ { pss = $2 } /^Anonymous:/ { anon = $2 } /^Pss_Anon:/ { pss_anon = $2 }
        END { print rss, pss, (pss_anon != "" ? pss_anon : anon) }' "/proc/$program_pid/smaps_rollup"
 }
+
+# One cycle up to its start: a fresh display and program, N and M typed in, the recorder on (log file
+# $3), both positions captured, Insert pressed (its server time in $insert) and the start seen.
+begin_cycle() {
+  start_display
+  start_program
+  enter_numbers "$1" "$2"
+  start_recorder "$3"
+  capture "$craft_x" "$craft_y" Prior
+  capture "$bag_x" "$bag_y" Next
+  insert=$(press_insert)
+  wait_for_start "$3"
+}

@@ -12,14 +12,7 @@ n=${LONGRUN_N:-20}
 m=${LONGRUN_M:-90}
 echo "Long run: N = $n s, M = $m tools, about $(( (1 + n * m + (m - 1) * 3) / 60 )) min $(( (1 + n * m + (m - 1) * 3) % 60 )) s"
 
-start_display
-start_program
-enter_numbers "$n" "$m"
-start_recorder "$work/cycle.log"
-capture "$craft_x" "$craft_y" Prior
-capture "$bag_x" "$bag_y" Next
-insert=$(press_insert)
-wait_for_start "$work/cycle.log"
+begin_cycle "$n" "$m" "$work/cycle.log"
 read -r rss_start pss_start anon_start < <(memory_of_program)
 wait_for_end "$n" "$m" "$work/cycle.log"
 read -r rss_end pss_end anon_end < <(memory_of_program)
