@@ -42,10 +42,11 @@ inline std::optional<Display> openDisplay(const char* name) {
 // it is a property change on a window of its own, whose PropertyNotify carries the time the server
 // handled the request; events of other kinds that arrive meanwhile go to onOther.
 template <typename OnOther>
-std::optional<std::uint32_t> serverTime(xcb_connection_t* connection, xcb_window_t window, OnOther&& onOther) {
+std::optional<std::uint32_t> serverTime(xcb_connection_t* connection, xcb_window_t window,
+                                        OnOther&& onOther) {
     static constexpr char kName[] = "XINPUT_TOOLS_CLOCK";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
     if (atom == nullptr)
         return std::nullopt;
     const xcb_atom_t property = atom->atom;

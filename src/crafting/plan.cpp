@@ -20,8 +20,7 @@ constexpr Extended kJadeFactor = 1.02L;
 
 // A value whose general format shows a point becomes its whole part plus one: rounding up for a
 // positive count in fixed notation, while whole numbers and point-free exponent forms stay.
-Extended pointRoundUp(Extended value)
-{
+Extended pointRoundUp(Extended value) {
     if (formatGeneral(value).find('.') == std::string::npos)
         return value;
     return heldAsDouble(static_cast<Extended>(truncToInt64(value)) + 1);
@@ -32,8 +31,7 @@ struct StacksAndUnits {
     Extended units = 0;
 };
 
-StacksAndUnits inStacks(Extended units)
-{
+StacksAndUnits inStacks(Extended units) {
     const Extended perStack = divide(units, kStack);
     const std::int64_t wholeStacks = truncToInt64(perStack);
     if (wholeStacks == 0)
@@ -44,13 +42,9 @@ StacksAndUnits inStacks(Extended units)
 
 }  // namespace
 
-bool asksProficiencyPerItem(const Inputs& inputs)
-{
-    return inputs.proficiencyPerItem == "0";
-}
+bool asksProficiencyPerItem(const Inputs& inputs) { return inputs.proficiencyPerItem == "0"; }
 
-Plan computePlan(const Inputs& inputs)
-{
+Plan computePlan(const Inputs& inputs) {
     const Extended e1 = textToExtended(inputs.totalProficiency);
     const Extended e2 = textToExtended(inputs.doneProficiency);
     const Extended e10 = textToExtended(inputs.proficiencyPerItem);
@@ -74,7 +68,8 @@ Plan computePlan(const Inputs& inputs)
 
     const Extended goldPerHandWithMarkup = heldAsDouble(checked(e8 + checked(e8 * kJadeMarkup)));
     if (goldPerHandWithMarkup != 0)
-        plan.jadeHandsWorth = heldAsDouble(static_cast<Extended>(truncToInt64(divide(g, goldPerHandWithMarkup))));
+        plan.jadeHandsWorth =
+            heldAsDouble(static_cast<Extended>(truncToInt64(divide(g, goldPerHandWithMarkup))));
     if (e8 != 0)
         plan.jadeHandsNeeded = pointRoundUp(heldAsDouble(checked(divide(g, e8) * kJadeFactor)));
 
@@ -87,18 +82,13 @@ Plan computePlan(const Inputs& inputs)
     return plan;
 }
 
-std::string goldTotalText(const Plan& plan)
-{
-    return formatGeneral(plan.goldTotal);
-}
+std::string goldTotalText(const Plan& plan) { return formatGeneral(plan.goldTotal); }
 
-trade::Figures splitGoldTotal(std::string_view goldText)
-{
+trade::Figures splitGoldTotal(std::string_view goldText) {
     return trade::split(runtime::textToExact(goldText) * trade::kCopperPerGold);
 }
 
-std::string resultText(const Plan& plan, const trade::Figures& total)
-{
+std::string resultText(const Plan& plan, const trade::Figures& total) {
     const auto f = [](Extended value) { return formatGeneral(value); };
     const auto figure = [](std::int64_t value) { return trade::figureText(value); };
     std::string text;
@@ -121,8 +111,7 @@ std::string resultText(const Plan& plan, const trade::Figures& total)
     return text;
 }
 
-std::string remainingProficiencyLine(const Plan& plan)
-{
+std::string remainingProficiencyLine(const Plan& plan) {
     return "完成熟练度:" + formatGeneral(plan.remainingProficiency);
 }
 

@@ -8,7 +8,9 @@ namespace desktop {
 class NullDesktop final : public Desktop {
 public:
     std::uint16_t addGlobalAtom(std::string_view) override { return 0; }
-    bool registerHotKey(HotKeyReceiver&, std::int32_t, std::uint32_t, std::uint32_t) override { return false; }
+    bool registerHotKey(HotKeyReceiver&, std::int32_t, std::uint32_t, std::uint32_t) override {
+        return false;
+    }
     void releaseHotKeys(HotKeyReceiver&) override {}
     std::optional<Point> cursorPos() override { return std::nullopt; }
     void setCursorPos(Point) override {}

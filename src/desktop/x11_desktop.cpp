@@ -29,8 +29,8 @@ struct KeyMap {
     std::uint32_t keypadKeysym;  // 0: none
 };
 constexpr KeyMap kKeyMap[] = {
-    {kVkPrior, keysym::kPrior, keysym::kKpPrior},   {kVkNext, keysym::kNext, keysym::kKpNext},
-    {kVkHome, keysym::kHome, keysym::kKpHome},      {kVkInsert, keysym::kInsert, keysym::kKpInsert},
+    {kVkPrior, keysym::kPrior, keysym::kKpPrior},    {kVkNext, keysym::kNext, keysym::kKpNext},
+    {kVkHome, keysym::kHome, keysym::kKpHome},       {kVkInsert, keysym::kInsert, keysym::kKpInsert},
     {kVkDelete, keysym::kDelete, keysym::kKpDelete}, {kVk1, keysym::kDigit1, 0},
 };
 
@@ -44,10 +44,14 @@ const KeyMap* keyMapOf(std::uint32_t virtualKey) {
 // The Windows modifier flags in X terms: Alt, Control, Shift, Windows key.
 std::uint16_t xModifiers(std::uint32_t modifiers) {
     std::uint16_t state = 0;
-    if (modifiers & 0x1) state |= XCB_MOD_MASK_1;
-    if (modifiers & 0x2) state |= XCB_MOD_MASK_CONTROL;
-    if (modifiers & 0x4) state |= XCB_MOD_MASK_SHIFT;
-    if (modifiers & 0x8) state |= XCB_MOD_MASK_4;
+    if (modifiers & 0x1)
+        state |= XCB_MOD_MASK_1;
+    if (modifiers & 0x2)
+        state |= XCB_MOD_MASK_CONTROL;
+    if (modifiers & 0x4)
+        state |= XCB_MOD_MASK_SHIFT;
+    if (modifiers & 0x8)
+        state |= XCB_MOD_MASK_4;
     return state;
 }
 
@@ -59,7 +63,8 @@ std::vector<std::uint16_t> lockCombinations(std::initializer_list<std::uint16_t>
             continue;
         const std::size_t count = combinations.size();
         for (std::size_t i = 0; i < count; ++i)
-            if (std::find(combinations.begin(), combinations.end(), combinations[i] | mask) == combinations.end())
+            if (std::find(combinations.begin(), combinations.end(), combinations[i] | mask) ==
+                combinations.end())
                 combinations.push_back(combinations[i] | mask);
     }
     return combinations;
@@ -174,8 +179,10 @@ void X11Desktop::findLockMasks() {
     }
     // A lock on Lock or a real modifier would make it part of every hot key's required state.
     const std::uint16_t reserved = XCB_MOD_MASK_LOCK | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL;
-    if (m_numLockMask & reserved) m_numLockMask = 0;
-    if (m_scrollLockMask & reserved) m_scrollLockMask = 0;
+    if (m_numLockMask & reserved)
+        m_numLockMask = 0;
+    if (m_scrollLockMask & reserved)
+        m_scrollLockMask = 0;
 }
 
 bool X11Desktop::grab(Registration& registration) {
@@ -191,7 +198,8 @@ bool X11Desktop::grab(Registration& registration) {
         for (const xcb_keycode_t code : keycodes)
             for (const std::uint16_t lock : locks) {
                 const Grab wanted{code, static_cast<std::uint16_t>(base | lock)};
-                if (std::find(registration.grabs.begin(), registration.grabs.end(), wanted) != registration.grabs.end())
+                if (std::find(registration.grabs.begin(), registration.grabs.end(), wanted) !=
+                    registration.grabs.end())
                     continue;
                 // owner_events off: the press goes to the root even when one of our own windows has
                 // the focus, so Delete in an edit box stops the clicker instead of deleting.
@@ -261,10 +269,12 @@ void X11Desktop::remap() {
     xcb_flush(m_connection);
 }
 
-const X11Desktop::Registration* X11Desktop::registrationFor(xcb_keycode_t keycode, std::uint16_t state) const {
+const X11Desktop::Registration* X11Desktop::registrationFor(xcb_keycode_t keycode,
+                                                            std::uint16_t state) const {
     const Grab pressed{keycode, state};
     for (const Registration& registration : m_registrations)
-        if (std::find(registration.grabs.begin(), registration.grabs.end(), pressed) != registration.grabs.end())
+        if (std::find(registration.grabs.begin(), registration.grabs.end(), pressed) !=
+            registration.grabs.end())
             return &registration;
     return nullptr;
 }
@@ -302,9 +312,9 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
 
 void X11Desktop::deliver(HotKeyReceiver* receiver, std::int32_t id) {
     // The receiver may have gone (released its keys) since the press was queued.
-    const bool stillRegistered = std::any_of(m_registrations.begin(), m_registrations.end(), [&](const auto& r) {
-        return r.receiver == receiver && r.id == id;
-    });
+    const bool stillRegistered =
+        std::any_of(m_registrations.begin(), m_registrations.end(),
+                    [&](const auto& r) { return r.receiver == receiver && r.id == id; });
     if (stillRegistered)
         receiver->hotKey(id);
 }
@@ -318,7 +328,8 @@ std::optional<Point> X11Desktop::cursorPos() {
 }
 
 void X11Desktop::setCursorPos(Point position) {
-    xcb_warp_pointer(m_connection, XCB_NONE, m_root, 0, 0, 0, 0, toCoordinate(position.x), toCoordinate(position.y));
+    xcb_warp_pointer(m_connection, XCB_NONE, m_root, 0, 0, 0, 0, toCoordinate(position.x),
+                     toCoordinate(position.y));
     xcb_flush(m_connection);
 }
 

@@ -27,7 +27,8 @@ constexpr int kWindowFontPixels = 11;
 
 // Shown on the clicker's page where no desktop back end works (Wayland without X, offscreen): the hot
 // keys never arrive there, and the player should not wait for them.
-constexpr char kUnavailableNote[] = "注意：当前桌面不支持全局热键与模拟按键（需要X11或Windows），本页自动制造不可用。";
+constexpr char kUnavailableNote[] =
+    "注意：当前桌面不支持全局热键与模拟按键（需要X11或Windows），本页自动制造不可用。";
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : TForm1(static_cast<desktop::Desktop*>(nullptr), parent) {}
@@ -66,7 +67,8 @@ void TForm1::fitLabels() {
     for (forms::Label* label : findChildren<forms::Label*>()) {
         // The form file cannot hold carriage returns (uic drops them); the captions' line breaks are CR LF.
         QString caption = label->text();
-        caption.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        caption.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+            .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         label->setText(caption);
         // Fonts of their own are applied after the form is loaded: fit auto-size labels again.
         label->fitToCaption();
@@ -80,7 +82,7 @@ void TForm1::createTimers() {
         int interval;
     };
     const TimerSetting settings[] = {{&Timer1, "Timer1", 3000}, {&tmr1, "tmr1", 1000}, {&tmr2, "tmr2", 1000},
-                          {&tmr3, "tmr3", 1000},     {&tmr4, "tmr4", 1000}, {&tmr5, "tmr5", 1000}};
+                                     {&tmr3, "tmr3", 1000},     {&tmr4, "tmr4", 1000}, {&tmr5, "tmr5", 1000}};
     for (const TimerSetting& setting : settings) {
         auto* timer = new forms::Timer(this);
         timer->setObjectName(QString::fromLatin1(setting.name));
@@ -90,8 +92,9 @@ void TForm1::createTimers() {
 }
 
 void TForm1::placeWindow() {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
     setWindowIcon(QIcon(QStringLiteral(":/lansha-calculator.png")));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -111,7 +114,8 @@ void TForm1::wireFilters() {
     using Change = void (TForm1::*)(forms::Edit&);
     const auto keyPress = [this](KeyPress handler, std::initializer_list<forms::Edit*> boxes) {
         for (forms::Edit* box : boxes)
-            box->onKeyPress([this, handler](forms::Edit& sender, char16_t& key) { (this->*handler)(sender, key); });
+            box->onKeyPress(
+                [this, handler](forms::Edit& sender, char16_t& key) { (this->*handler)(sender, key); });
     };
     const auto change = [this](Change handler, std::initializer_list<forms::Edit*> boxes) {
         for (forms::Edit* box : boxes)

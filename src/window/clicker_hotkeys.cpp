@@ -107,8 +107,7 @@ void TForm1::startCycle() {
     desk.keyDown(clicker::kToolKey);
     desk.keyUp(clicker::kToolKey);
     desk.sleep(clicker::kWaitMilliseconds);
-    desk.setCursorPos({runtime::textToInt32(utf8(*ui->Edit35)),
-                       runtime::textToInt32(utf8(*ui->Edit36))});
+    desk.setCursorPos({runtime::textToInt32(utf8(*ui->Edit35)), runtime::textToInt32(utf8(*ui->Edit36))});
     desk.mouseDown(desktop::MouseButton::Left);
     desk.mouseUp(desktop::MouseButton::Left);
     tmr1->setEnabled(true);
