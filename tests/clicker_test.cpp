@@ -520,6 +520,28 @@ TEST_F(ClickerTest, InsertWhileRunningClicksAgainAndKeepsTheCounts) {
     }
 }
 
+TEST_F(ClickerTest, ACycleHoldsPreciseTimingFromItsStartToItsEnd) {
+    auto timing = [&] {
+        std::vector<std::string> seen;
+        for (const Call& call : desk.calls())
+            if (call.what.find("PreciseTiming") != std::string::npos)
+                seen.push_back(call.what);
+        return seen;
+    };
+    prepare("1", "2");
+    press(kVkDelete);  // no cycle: nothing held, nothing released
+    EXPECT_TRUE(timing().empty());
+    press(kVkInsert);
+    EXPECT_EQ(desk.calls().front().what, "beginPreciseTiming") << "before the start's wait";
+    press(kVkInsert);  // while running: still one
+    EXPECT_EQ(timing(), std::vector<std::string>{"beginPreciseTiming"});
+    runToEnd();
+    EXPECT_EQ(timing(), (std::vector<std::string>{"beginPreciseTiming", "endPreciseTiming"}));
+    press(kVkInsert);
+    press(kVkDelete);
+    EXPECT_EQ(timing().size(), 4u) << "the next cycle and its stop";
+}
+
 TEST_F(ClickerTest, ACaptureDuringTheCycleMovesTheNextClick) {
     prepare("2", "2", {30, 40}, {10, 20});
     press(kVkInsert);

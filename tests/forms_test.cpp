@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "forms/dialogs.h"
@@ -191,6 +193,70 @@ TEST(TimerRules, EnablingAndIntervalsKeepOrRestartThePeriodAsTheClickerExpects) 
     timer.setInterval(700);  // disabled: only stored
     EXPECT_FALSE(timer.isActive());
     EXPECT_EQ(timer.interval(), 700);
+}
+
+// The schedule of a chain of timers. The checks hold on a slow machine too: a tick that came more than
+// the late margin after its time counts from when it came, and the chain goes on from there.
+using std::chrono::milliseconds;
+
+bool onScheduleOrLate(forms::Clock::time_point tick, forms::Clock::time_point due) {
+    return tick == due || tick > due + forms::kLateMargin;
+}
+
+TEST(TimerSchedule, AChainCountsFromWhenEachTickWasDueNotFromWhenItsHandlerRan) {
+    forms::Timer first, second;
+    first.setInterval(100);
+    second.setInterval(150);
+    std::vector<forms::Clock::time_point> firstTicks, secondTicks, arrivals;
+    first.onTick([&] {
+        arrivals.push_back(forms::Clock::now());
+        firstTicks.push_back(first.tickTime());
+        std::this_thread::sleep_for(milliseconds(5));  // a handler that takes its time
+        if (firstTicks.size() == 2) {
+            second.setEnabled(true, first.tickTime());
+            first.setEnabled(false);
+        }
+    });
+    second.onTick([&] {
+        secondTicks.push_back(second.tickTime());
+        second.setEnabled(false);
+    });
+    const forms::Clock::time_point from = forms::Clock::now() - milliseconds(30);  // just past
+    first.setEnabled(true, from);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondTicks.size() == 1; }, 5000));
+    ASSERT_EQ(firstTicks.size(), 2u);
+    EXPECT_TRUE(onScheduleOrLate(firstTicks[0], from + milliseconds(100)));
+    EXPECT_TRUE(onScheduleOrLate(firstTicks[1], firstTicks[0] + milliseconds(100)))
+        << "the handler's 5 ms do not shift the rhythm";
+    EXPECT_TRUE(onScheduleOrLate(secondTicks[0], firstTicks[1] + milliseconds(150)));
+    for (std::size_t i = 0; i < arrivals.size(); ++i)
+        EXPECT_GE(arrivals[i], firstTicks[i]) << "no tick comes early";
+}
+
+TEST(TimerSchedule, TicksMissedWhileTheThreadWasBusyComeAsOne) {
+    forms::Timer timer;
+    timer.setInterval(100);
+    std::vector<forms::Clock::time_point> arrivals, ticks;
+    timer.onTick([&] {
+        arrivals.push_back(forms::Clock::now());
+        ticks.push_back(timer.tickTime());
+    });
+    timer.setEnabled(true);
+    const forms::Clock::time_point busyUntil = forms::Clock::now() + milliseconds(450);
+    std::this_thread::sleep_until(busyUntil);  // four ticks missed
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() == 2; }, 5000));
+    EXPECT_GE(ticks[0], busyUntil) << "a late tick counts from when it came";
+    EXPECT_GE(arrivals[1] - arrivals[0], milliseconds(99)) << "one tick, then the rhythm, not a burst";
+    timer.setEnabled(false);
+}
+
+TEST(TimerSchedule, ATickRunByHandIsOnTime) {
+    forms::Timer timer;
+    forms::Clock::duration age = milliseconds(1);
+    timer.onTick([&] { age = timer.tickAge(); });
+    timer.tick();
+    EXPECT_EQ(age, forms::Clock::duration::zero());
+    EXPECT_EQ(timer.tickAge(), forms::Clock::duration::zero()) << "outside a tick";
 }
 
 TEST(LabelClicks, ClickRunsTheHandlerAndAutoSizeFitsTheCaption) {

@@ -17,5 +17,5 @@ for unit in win32_desktop native_win32; do
 done
 "$compiler" "${flags[@]}" -c "$source_dir/tests/win32_driver.cpp" -o "$output_dir/win32_driver.o"
 "$compiler" -static -o "$output_dir/win32_driver.exe" \
-  "$output_dir/win32_driver.o" "$output_dir/win32_desktop.o" "$output_dir/native_win32.o" -luser32
+  "$output_dir/win32_driver.o" "$output_dir/win32_desktop.o" "$output_dir/native_win32.o" -luser32 -lwinmm
 echo "built $output_dir/win32_driver.exe"

@@ -364,4 +364,9 @@ void X11Desktop::sleep(std::int32_t milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// To the microsecond: the clock is the steady clock the default clockMicroseconds() reads.
+void X11Desktop::sleepUntil(std::int64_t deadline) {
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
+}
+
 }  // namespace desktop

@@ -47,6 +47,7 @@ public:
     void mouseDown(MouseButton button) override;
     void mouseUp(MouseButton button) override;
     void sleep(std::int32_t milliseconds) override;
+    void sleepUntil(std::int64_t deadline) override;
 
 private:
     struct Grab {

@@ -59,8 +59,11 @@ TForm1::TForm1(desktop::Desktop* backEnd, QWidget* parent)
 
 // The hot keys end with the window, as they do when a window is destroyed.
 TForm1::~TForm1() {
-    if (m_desktop != nullptr)
-        m_desktop->releaseHotKeys(*this);
+    if (m_desktop == nullptr)
+        return;
+    if (m_preciseTiming)
+        m_desktop->endPreciseTiming();
+    m_desktop->releaseHotKeys(*this);
 }
 
 void TForm1::fitLabels() {

@@ -27,7 +27,7 @@ fi
 
 flags=(-std=c++20 -O1 -Wall -Wextra -Wpedantic -Werror -I "$source_dir/src")
 "$compiler" "${flags[@]}" -static -o "$work_dir/wine_desktop_driver.exe" \
-  "$source_dir/tests/wine/wine_desktop_driver.cpp" "$source_dir/src/desktop/win32_desktop.cpp" -luser32
+  "$source_dir/tests/wine/wine_desktop_driver.cpp" "$source_dir/src/desktop/win32_desktop.cpp" -luser32 -lwinmm
 
 xvfb_pid=""
 driver_pid=""
