@@ -6,6 +6,13 @@
 
 namespace forms {
 
+namespace {
+int g_fittingHeld = 0;
+}  // namespace
+
+Label::FittingHeld::FittingHeld() { ++g_fittingHeld; }
+Label::FittingHeld::~FittingHeld() { --g_fittingHeld; }
+
 Label::Label(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
 void Label::setAutoSize(bool on) {
@@ -19,7 +26,7 @@ void Label::setCaption(const QString& caption) {
 }
 
 void Label::fitToCaption() {
-    if (!m_autoSize)
+    if (!m_autoSize || g_fittingHeld > 0)
         return;
     // A wrapping label keeps its width and grows or shrinks in height; any other fits its caption.
     if (wordWrap())

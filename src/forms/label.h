@@ -31,6 +31,16 @@ public:
 
     void onClick(ClickHandler handler) { m_click = std::move(handler); }
 
+    // While one is alive, labels do not fit themselves: a form being loaded, whose fonts are not final
+    // yet, fits its labels once when it is done.
+    class FittingHeld {
+    public:
+        FittingHeld();
+        ~FittingHeld();
+        FittingHeld(const FittingHeld&) = delete;
+        FittingHeld& operator=(const FittingHeld&) = delete;
+    };
+
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 

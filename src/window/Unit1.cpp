@@ -6,8 +6,12 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 
 #include <initializer_list>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "forms/dialogs.h"
 #include "forms/edit.h"
@@ -41,8 +45,12 @@ TForm1::TForm1(desktop::Desktop* backEnd, QWidget* parent)
         forms::setApplicationTitle(forms::qstr(shell::kApplicationTitle));
     // The default texts are loaded here, before any handler is connected: they raise no change event.
     forms::applyWindowFont(*this, kWindowFontPixels);
-    ui->setupUi(this);
-    forms::applyLook(*this);
+    {
+        // The labels' own fonts come after the form is loaded: fit them once, with those.
+        const forms::Label::FittingHeld notYet;
+        ui->setupUi(this);
+        forms::applyLook(*this);
+    }
     fitLabels();
     createTimers();
     m_pageShow = new forms::PageShowEvents(*this, *ui->PageControl1);
@@ -67,15 +75,38 @@ TForm1::~TForm1() {
 }
 
 void TForm1::fitLabels() {
+    QTabWidget& pages = *ui->PageControl1;
+    // Measuring Chinese text is the dearest part of building the window: a page's labels are fitted when
+    // it first comes to the front, before anyone sees it, rather than all of them at start.
+    auto pending = std::make_shared<std::map<QWidget*, std::vector<forms::Label*>>>();
     for (forms::Label* label : findChildren<forms::Label*>()) {
         // The form file cannot hold carriage returns (uic drops them); the captions' line breaks are CR LF.
         QString caption = label->text();
         caption.replace(QLatin1String("\r\n"), QLatin1String("\n"))
             .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         label->setText(caption);
-        // Fonts of their own are applied after the form is loaded: fit auto-size labels again.
-        label->fitToCaption();
+        QWidget* page = label->parentWidget();
+        while (page != nullptr && pages.indexOf(page) < 0)
+            page = page->parentWidget();
+        if (page == nullptr || page == pages.currentWidget())
+            label->fitToCaption();
+        else
+            (*pending)[page].push_back(label);
     }
+    if (pending->empty())
+        return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection =
+        connect(&pages, &QTabWidget::currentChanged, this, [&pages, pending, connection](int index) {
+            const auto it = pending->find(pages.widget(index));
+            if (it == pending->end())
+                return;
+            for (forms::Label* label : it->second)
+                label->fitToCaption();
+            pending->erase(it);
+            if (pending->empty())
+                QObject::disconnect(*connection);
+        });
 }
 
 void TForm1::createTimers() {
