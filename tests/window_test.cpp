@@ -176,4 +176,25 @@ TEST_F(WindowFixture, CraftingErrorsLeaveWhatWasWrittenBefore) {
     EXPECT_EQ(catcher.boxes().size(), 2u);
 }
 
+// A page's labels are fitted when it first comes to the front: by then each has the size that fitting
+// every label at start gives, on every page, and a caption set meanwhile is fitted at once.
+TEST(WindowLabels, EachPageShowsItsLabelsFittedAsIfAllWereFittedAtStart) {
+    TForm1 reference;
+    for (forms::Label* label : reference.findChildren<forms::Label*>())
+        label->fitToCaption();
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    for (int i : {2, 1, 3, 0, 2}) {
+        pages->setCurrentIndex(i);
+        SCOPED_TRACE(pages->widget(i)->objectName().toStdString());
+        for (forms::Label* label : pages->widget(i)->findChildren<forms::Label*>()) {
+            const auto* same = reference.findChild<forms::Label*>(label->objectName());
+            ASSERT_NE(same, nullptr);
+            EXPECT_EQ(label->geometry(), same->geometry()) << label->objectName().toStdString();
+        }
+    }
+}
+
 }  // namespace
