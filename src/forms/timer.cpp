@@ -3,7 +3,6 @@
 #include <QTimerEvent>
 
 #include <algorithm>
-#include <thread>
 
 #include "forms/guard.h"
 
@@ -12,7 +11,7 @@ namespace forms {
 namespace {
 
 // The event loop may wake up to a millisecond after the time it was given; the timer asks to be woken
-// this much before its tick and sleeps the rest.
+// this much before its tick and waits the rest itself.
 constexpr std::chrono::milliseconds kWakeEarly{1};
 
 }  // namespace
@@ -67,11 +66,11 @@ void Timer::timerEvent(QTimerEvent* event) {
     m_precise.stop();
     if (!isActive())
         return;  // stopped through QTimer's functions
+    // Woken up to 2 ms early: spin out the rest. Sleeping again would, on a busy machine, wait for the
+    // processor a second time.
     Clock::time_point now = Clock::now();
-    if (now < m_due) {
-        std::this_thread::sleep_until(m_due);
+    while (now < m_due)
         now = Clock::now();
-    }
     const Clock::time_point due = m_due;
     const auto period = std::chrono::milliseconds(interval());
     // Missed ticks come as one; the rhythm goes on unless a whole period was missed.

@@ -7,7 +7,7 @@
 // - ticks missed while the thread was busy come as one; the rhythm goes on unless a whole period was
 //   missed, and then the next period starts at the late tick;
 // - each tick comes at its time within a fraction of a millisecond: the timer wakes a little early and
-//   waits out the rest precisely.
+//   waits out the rest itself (at most 2 ms).
 // Enabling and new intervals may count from a moment just past, the due time of the event they follow
 // (tickTime() of the timer whose tick is being handled), so that a chain of timers keeps its schedule
 // instead of adding up how late each handler ran.
