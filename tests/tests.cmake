@@ -13,7 +13,7 @@ calc_add_test(filters_window_test SOURCES filters_window_test.cpp LIBS Unit1 WID
 calc_add_test(clicker_test SOURCES clicker_test.cpp LIBS Unit1 calc_desktop_fake WIDGETS)
 if(CALC_DESKTOP_BACKEND STREQUAL "x11")
   # The real X11 back end on an X server of its own (skipped without Xvfb).
-  calc_add_test(x11_clicker_test SOURCES x11_clicker_test.cpp LIBS Unit1 calc_desktop_native Qt6::Test PkgConfig::XCB)
+  calc_add_test(x11_clicker_test SOURCES x11_clicker_test.cpp support/widget_helpers.cpp LIBS Unit1 calc_desktop_native Qt6::Test PkgConfig::XCB)
 endif()
 if(NOT WIN32)
   # The win32 back end, cross-compiled with MinGW-w64 (skipped where it is not installed).
