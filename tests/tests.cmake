@@ -21,7 +21,7 @@ if(NOT WIN32)
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/win32_cross_build.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/win32)
   set_tests_properties(desktop_win32_cross_build PROPERTIES SKIP_RETURN_CODE 77)
 endif()
-calc_add_test(hostile_input_test SOURCES hostile_input_test.cpp LIBS Unit1 WIDGETS)
+calc_add_test(hostile_input_test SOURCES hostile_input_test.cpp LIBS Unit1 WIDGETS ONE_PROCESS)
 
 # A scripted session over the whole window under strace on a private Xvfb: no file written, no
 # connection but to the display. Skipped where strace or Xvfb is missing.
