@@ -6,12 +6,8 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabWidget>
 
 #include <initializer_list>
-#include <map>
-#include <memory>
-#include <vector>
 
 #include "forms/dialogs.h"
 #include "forms/edit.h"
@@ -75,38 +71,16 @@ TForm1::~TForm1() {
 }
 
 void TForm1::fitLabels() {
-    QTabWidget& pages = *ui->PageControl1;
-    // Measuring Chinese text is the dearest part of building the window: a page's labels are fitted when
-    // it first comes to the front, before anyone sees it, rather than all of them at start.
-    auto pending = std::make_shared<std::map<QWidget*, std::vector<forms::Label*>>>();
     for (forms::Label* label : findChildren<forms::Label*>()) {
         // The form file cannot hold carriage returns (uic drops them); the captions' line breaks are CR LF.
         QString caption = label->text();
         caption.replace(QLatin1String("\r\n"), QLatin1String("\n"))
             .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         label->setText(caption);
-        QWidget* page = label->parentWidget();
-        while (page != nullptr && pages.indexOf(page) < 0)
-            page = page->parentWidget();
-        if (page == nullptr || page == pages.currentWidget())
-            label->fitToCaption();
-        else
-            (*pending)[page].push_back(label);
+        // Every label has its final font now: each is measured once, whatever page it is on, so that its
+        // geometry is right from the start for anyone who reads it.
+        label->fitToCaption();
     }
-    if (pending->empty())
-        return;
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection =
-        connect(&pages, &QTabWidget::currentChanged, this, [&pages, pending, connection](int index) {
-            const auto it = pending->find(pages.widget(index));
-            if (it == pending->end())
-                return;
-            for (forms::Label* label : it->second)
-                label->fitToCaption();
-            pending->erase(it);
-            if (pending->empty())
-                QObject::disconnect(*connection);
-        });
 }
 
 void TForm1::createTimers() {
