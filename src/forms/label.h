@@ -32,10 +32,12 @@ public:
     void onClick(ClickHandler handler) { m_click = std::move(handler); }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool m_autoSize = true;
+    bool m_leftPressed = false;
     ClickHandler m_click;
 };
 
