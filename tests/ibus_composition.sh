@@ -31,18 +31,20 @@ grep -q . "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")"
 
 export BINARY=$binary
-dbus-run-session -- bash -c '
+dbus-run-session -- bash ${IBUS_TRACE:+-x} -c '
   ibus-daemon --xim=false --panel=disable --daemonize --replace 2>"$HOME/ibus-daemon.log" ||
     { echo "skipped: ibus-daemon does not start" >&2; exit 77; }
   for _ in $(seq 100); do ibus address >/dev/null 2>&1 && break; sleep 0.1; done
   # The pinyin engine loads its dictionaries first: give it time.
   engine=""
   for _ in $(seq 60); do
-    ibus engine libpinyin >/dev/null 2>&1 && engine=$(ibus engine 2>/dev/null)
+    # Its exit status says nothing: ask which engine runs.
+    ibus engine libpinyin >"$HOME/engine.log" 2>&1
+    engine=$(ibus engine 2>/dev/null)
     [ "$engine" = libpinyin ] && break
     sleep 0.5
   done
-  [ "$engine" = libpinyin ] || { echo "skipped: the ibus pinyin engine cannot be selected" >&2; cat "$HOME/ibus-daemon.log" >&2; exit 77; }
+  [ "$engine" = libpinyin ] || { echo "skipped: the ibus pinyin engine cannot be selected" >&2; cat "$HOME/engine.log" "$HOME/ibus-daemon.log" >&2; exit 77; }
   IBUS_ADDRESS=$(ibus address)
   export IBUS_ADDRESS
   QT_IM_MODULE=ibus QT_QPA_PLATFORM=xcb "$BINARY" "$@"

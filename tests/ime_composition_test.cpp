@@ -75,8 +75,10 @@ struct Watch : QObject {
         }
         return false;
     }
-    bool sawPreedit(const QString& text) const { return preedits.contains(text); }
-    bool sawCommit(const QString& text) const { return commits.contains(text); }
+    // A composition is under way: the last pre-edit the box was sent is not empty.
+    bool composing() const { return !preedits.isEmpty() && !preedits.last().isEmpty(); }
+    // Everything committed so far, in one.
+    QString committed() const { return commits.join(QString()); }
     QStringList preedits, commits, changes;
 };
 
@@ -98,12 +100,14 @@ TEST(InputMethodComposition, PinyinOverATabSelectionAndAtACaretLeavesTheDigitBox
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit1.hasFocus(); }));
     ASSERT_EQ(edit1.selLength(), 5) << "Shift+Tab selects the whole text";
 
-    // The engine answers the first key only once it has loaded: give it time.
+    // The engine answers the first key only once it has loaded: give it time. What the pre-edit shows
+    // (the letters, or the likeliest ideograph) is the engine's choice.
     keys.press({'n'});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.sawPreedit("n"); }, 20000))
-        << "no composition from the input method; pre-edits seen: " << watch.preedits.join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.composing(); }, 20000))
+        << "no composition from the input method";
+    const qsizetype afterN = watch.preedits.size();
     keys.press({'i'});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.sawPreedit("ni"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.preedits.size() > afterN && watch.composing(); }, 5000));
     EXPECT_EQ(edit1.text(), "40000") << "while composing";
     EXPECT_EQ(edit1.selStart(), 0);
     EXPECT_EQ(edit1.selLength(), 5);
@@ -111,7 +115,7 @@ TEST(InputMethodComposition, PinyinOverATabSelectionAndAtACaretLeavesTheDigitBox
         form.grab().save(QString::fromLocal8Bit(dir) + "/composing_over_selection.png");
 
     keys.press({kSpace});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.sawCommit(QString::fromUtf8("你")); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.committed() == QString::fromUtf8("你"); }, 5000))
         << "commits seen: " << watch.commits.join('|').toStdString();
     QTest::qWait(100);
     EXPECT_EQ(edit1.text(), "40000") << "the ideograph is no digit";
@@ -128,12 +132,13 @@ TEST(InputMethodComposition, PinyinOverATabSelectionAndAtACaretLeavesTheDigitBox
     watch.changes.clear();
     keys.press({'n'});
     keys.press({'i'});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.preedits.endsWith("ni"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.composing(); }, 5000));
     EXPECT_EQ(edit1.text(), "5");
     if (const QByteArray dir = qgetenv("IME_SHOT_DIR"); !dir.isEmpty())
         form.grab().save(QString::fromLocal8Bit(dir) + "/composing_at_caret.png");
     keys.press({kSpace});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.sawCommit(QString::fromUtf8("你")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.committed() == QString::fromUtf8("你"); }, 5000))
+        << "commits seen: " << watch.commits.join('|').toStdString();
     QTest::qWait(100);
     EXPECT_EQ(edit1.text(), "5");
     EXPECT_EQ(edit1.displayText(), "5") << "no composition left on the screen";
