@@ -175,11 +175,17 @@ void Edit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     char16_t key = typedCharacter(*event);
-    if (key == 0 && typesText && text.size() > 1 && !(event->modifiers() & Qt::ControlModifier)) {
+    if (key == 0 && typesText) {
         // A key whose text is more than one UTF-16 unit (a character beyond the basic plane, a dead key
-        // that did not combine): each unit is typed, as Windows sends them.
-        event->accept();
-        typeCharacters(text);
+        // that did not combine): each unit is typed, as Windows sends them. Ctrl with a key that is no
+        // letter types nothing.
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        if (text.size() > 1 && !((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))) {
+            event->accept();
+            typeCharacters(text);
+        } else {
+            event->ignore();
+        }
         return;
     }
     if (key == 0 || key == shell::kTab) {
