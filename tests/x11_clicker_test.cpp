@@ -37,6 +37,7 @@
 #include "desktop/native.h"
 #include "forms/edit.h"
 #include "forms/timer.h"
+#include "support/widget_helpers.h"
 
 extern char** environ;
 
@@ -370,7 +371,7 @@ protected:
     }
 
     static forms::Edit& box(TForm1& form, const char* name) {
-        return *form.findChild<forms::Edit*>(QString::fromLatin1(name));
+        return support::control<forms::Edit>(form, name);
     }
     static QString text(TForm1& form, const char* name) { return box(form, name).text(); }
 
@@ -599,7 +600,7 @@ TEST_F(X11ClickerTest, TheProgramsOwnBoxesNeverSeeTheHotKeys) {
     auto form = openWindow();
     auto& edit = box(*form, "Edit39");
     edit.setText("12");
-    form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);  // the clicker's page
+    support::control<QTabWidget>(*form, "PageControl1").setCurrentIndex(2);  // the clicker's page
     edit.setFocus();
     m_player->focus(static_cast<xcb_window_t>(form->winId()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit.hasFocus() && form->isActiveWindow(); }));
