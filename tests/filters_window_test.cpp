@@ -223,6 +223,68 @@ TEST_F(FiltersFixture, InputMethodTextGoesThroughTheFilters) {
     }
 }
 
+// Compositions as input methods send them: pre-edit strings first, then the commit with an empty pre-edit,
+// or an empty commit that cancels. While composing the box's text and selection stay and no change event
+// comes; the commit is typed through the filter and the length limit.
+TEST_F(FiltersFixture, InputMethodCompositionsChangeNothingUntilTheCommitIsLetThrough) {
+    struct Step {
+        const char16_t* preedit;
+        const char16_t* commit;
+    };
+    const std::vector<Step> pinyin = {{u"n", u""}, {u"ni", u""}, {u"", u"你"}};
+    const std::vector<Step> digit = {{u"5", u""}, {u"", u"5"}};
+    const std::vector<Step> cancelled = {{u"n", u""}, {u"ni", u""}, {u"", u""}};
+    const struct {
+        const char* what;
+        const char* box;
+        const char* start;
+        int selStart;  // or kTab
+        const std::vector<Step>& steps;
+        const char* text;
+        int caret, selected;
+    } rows[] = {
+        {"pinyin over a Tab selection", "Edit1", "40000", kTab, pinyin, "40000", 0, 5},
+        {"pinyin at the caret", "Edit1", "40000", 5, pinyin, "40000", 5, 0},
+        {"digit over a Tab selection", "Edit1", "40000", kTab, digit, "5", 1, 0},
+        {"digit at the caret", "Edit1", "40000", 5, digit, "400005", 6, 0},
+        {"cancelled over a Tab selection", "Edit1", "40000", kTab, cancelled, "40000", 0, 5},
+        {"cancelled at the caret", "Edit1", "40000", 2, cancelled, "40000", 2, 0},
+        {"pinyin over a Tab selection, two-character box", "Edit11", "42", kTab, pinyin, "42", 0, 2},
+        {"pinyin at the caret, two-character box", "Edit11", "42", 2, pinyin, "42", 2, 0},
+        {"digit over a Tab selection, two-character box", "Edit11", "42", kTab, digit, "5", 1, 0},
+        {"digit at the caret of a full two-character box", "Edit11", "42", 2, digit, "42", 2, 0},
+        {"digit at the caret, two-character box with room", "Edit11", "4", 1, digit, "45", 2, 0},
+        {"cancelled over a Tab selection, two-character box", "Edit11", "42", kTab, cancelled, "42", 0, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        forms::Edit& target = box(row.box);
+        prepare(target, row.start, row.selStart, 0);
+        const QString before = target.text();
+        const int selStart = target.selStart(), selLength = target.selLength();
+        QStringList changes;
+        const QMetaObject::Connection watch = QObject::connect(
+            &target, &QLineEdit::textChanged, [&](const QString& text) { changes.push_back(text); });
+        for (const Step& step : row.steps) {
+            QInputMethodEvent event(QString::fromUtf16(step.preedit), {});
+            event.setCommitString(QString::fromUtf16(step.commit));
+            QApplication::sendEvent(&target, &event);
+            if (*step.commit == 0) {
+                EXPECT_EQ(target.text(), before) << "composing";
+                EXPECT_EQ(target.selStart(), selStart);
+                EXPECT_EQ(target.selLength(), selLength);
+                EXPECT_TRUE(changes.isEmpty()) << changes.join('|').toStdString();
+            }
+        }
+        QObject::disconnect(watch);
+        EXPECT_EQ(target.text().toStdString(), row.text);
+        EXPECT_EQ(target.selStart(), row.caret);
+        EXPECT_EQ(target.selLength(), row.selected);
+        if (target.text() == before)
+            EXPECT_TRUE(changes.isEmpty()) << changes.join('|').toStdString();
+    }
+}
+
 // Where the jade boxes take a key their own change handlers rewrite the text, so the verdict is read
 // from the key-press handler itself.
 TEST_F(FiltersFixture, JadeBoxesLetThroughWhatTheirFiltersAllow) {

@@ -14,6 +14,16 @@ calc_add_test(clicker_test SOURCES clicker_test.cpp LIBS Unit1 WIDGETS)
 if(CALC_DESKTOP_BACKEND STREQUAL "x11")
   # The real X11 back end on an X server of its own (skipped without Xvfb).
   calc_add_test(x11_clicker_test SOURCES x11_clicker_test.cpp support/widget_helpers.cpp LIBS Unit1 calc_desktop_native Qt6::Test PkgConfig::XCB)
+  # The game's window is xrecorder, another process.
+  target_compile_definitions(x11_clicker_test PRIVATE CALC_XRECORDER="$<TARGET_FILE:xrecorder>")
+  add_dependencies(x11_clicker_test xrecorder)
+  # A real input method composing into the window (ibus and its pinyin engine; skipped where they
+  # cannot be started).
+  add_executable(ime_composition_test ime_composition_test.cpp support/widget_main.cpp)
+  target_link_libraries(ime_composition_test PRIVATE Unit1 Qt6::Widgets Qt6::Test GTest::gtest PkgConfig::XCB)
+  add_test(NAME ime_composition COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ibus_composition.sh
+                                        $<TARGET_FILE:ime_composition_test>)
+  set_tests_properties(ime_composition PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
 endif()
 if(NOT WIN32)
   # The win32 back end, cross-compiled with MinGW-w64 (skipped where it is not installed).

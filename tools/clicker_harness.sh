@@ -106,17 +106,21 @@ stop_recorder() {
   recorder_pid=""
 }
 
-# The pointer to $1,$2 and the hot key $3 (Prior: craft all, Next: bag slot); the capture reads the
+# How long a hot key is held, in ms: the press and the release are separate requests, as a finger gives
+# them.
+hold_ms=${HOLD_MS:-100}
+
+# The pointer to $1,$2 and the hot key $3 (Prior: craft all, Next: bag slot), held; the capture reads the
 # pointer when the program handles the key, so give it a moment before the pointer moves on.
 capture() {
   xdotool mousemove --sync "$1" "$2"
-  xdotool key "$3"
+  "$tap" --hold "$hold_ms" "$3" >/dev/null
   sleep 0.5
 }
 
-# Presses Insert and prints the server time of the press.
+# Holds Insert and prints the server time of the press.
 press_insert() {
-  "$tap" Insert | awk '{ print $1 }'
+  "$tap" --hold "$hold_ms" Insert | awk '{ print $1 }'
 }
 
 count_lines() { grep -c "$1" "$2" || true; }

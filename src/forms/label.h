@@ -42,10 +42,12 @@ public:
     };
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool m_autoSize = true;
+    bool m_leftPressed = false;
     ClickHandler m_click;
 };
 
