@@ -14,6 +14,9 @@ calc_add_test(clicker_test SOURCES clicker_test.cpp LIBS Unit1 calc_desktop_fake
 if(CALC_DESKTOP_BACKEND STREQUAL "x11")
   # The real X11 back end on an X server of its own (skipped without Xvfb).
   calc_add_test(x11_clicker_test SOURCES x11_clicker_test.cpp LIBS Unit1 calc_desktop_native Qt6::Test PkgConfig::XCB)
+  # Another program holding a hot key: a process of its own.
+  add_dependencies(x11_clicker_test xholdkey)
+  target_compile_definitions(x11_clicker_test PRIVATE CALC_XHOLDKEY="$<TARGET_FILE:xholdkey>")
 endif()
 if(NOT WIN32)
   # The win32 back end, cross-compiled with MinGW-w64 (skipped where it is not installed).

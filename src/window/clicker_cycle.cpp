@@ -26,7 +26,7 @@ std::optional<std::int32_t> TForm1::cycleNumber(forms::Edit& box, std::string_vi
     try {
         return runtime::textToInt32(forms::utf8(box));
     } catch (const runtime::Error& error) {
-        const std::string message = error.what();
+        const std::string message = error.message();
         if (m_cycleReports.open(source, message)) {
             struct CloseReport {
                 clicker::ReportGate& gate;
@@ -34,7 +34,7 @@ std::optional<std::int32_t> TForm1::cycleNumber(forms::Edit& box, std::string_vi
                 const std::string& message;
                 ~CloseReport() { gate.close(source, message); }
             } closeReport{m_cycleReports, source, message};
-            forms::showErrorBox(QString::fromStdString(message));
+            forms::showErrorBox(forms::qstr(message));
         }
         return std::nullopt;
     }
