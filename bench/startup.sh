@@ -19,19 +19,10 @@ for program in "$probe" "$build/src/Project1" "$build/bench/bare_window"; do
   [ -x "$program" ] || { echo "startup.sh: $program is missing; build the default preset first" >&2; exit 1; }
 done
 
-# Xvfb picks a free display itself and writes its number to the descriptor.
+source scripts/xvfb.sh
 work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "startup.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+trap 'rm -rf "$work"' EXIT
+XVFB_LOG=$work/xvfb.log start_xvfb 1280x1024x24 -noreset || { echo "startup.sh: Xvfb did not start" >&2; exit 1; }
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # One unmeasured start of each warms the file cache; then the two alternate, so that a slow spell of the

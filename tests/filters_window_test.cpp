@@ -12,13 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "Unit1.h"
 #include "forms/edit.h"
 #include "support/context_menu.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -96,29 +97,10 @@ const char* const kFilteredBoxes[] = {"Edit1",  "Edit2",  "Edit10", "Edit3",  "E
                                       "Edit13", "Edit19", "Edit20", "Edit21", "Edit22", "Edit39",
                                       "Edit40", "Edit42", "Edit43", "Edit41", "Edit44", "Edit53"};
 
-struct FiltersFixture : ::testing::Test {
-    TForm1 form;
+struct FiltersFixture : support::WindowTest {
+    void SetUp() override { ASSERT_TRUE(support::showWindow(form, /*activate=*/true)); }
 
-    void SetUp() override {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        form.activateWindow();  // keystrokes need the focus, also on a display without a window manager
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-
-    forms::Edit& box(const char* name) {
-        auto* found = form.findChild<forms::Edit*>(QString::fromLatin1(name));
-        if (found == nullptr)
-            throw std::runtime_error(std::string("no box ") + name);
-        return *found;
-    }
-
-    void showPageOf(QWidget& widget) {
-        auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-        for (int i = 0; i < pages->count(); ++i)
-            if (pages->widget(i)->isAncestorOf(&widget))
-                pages->setCurrentIndex(i);
-    }
+    forms::Edit& box(const char* name) { return edit(name); }
 
     // Tab from the widget in front of the box in the Tab sequence.
     static void enterByTab(forms::Edit& target) {
@@ -155,20 +137,27 @@ struct FiltersFixture : ::testing::Test {
     }
 };
 
-TEST_F(FiltersFixture, KeySequencesReplayedOnTheBoxes) {
+// Failure messages name the row.
+void PrintTo(const Replay& row, std::ostream* out) { *out << row.box << ": " << row.what; }
+
+struct KeySequence : FiltersFixture, ::testing::WithParamInterface<Replay> {};
+
+TEST_P(KeySequence, ReplayedOnTheBox) {
+    const Replay& row = GetParam();
     QGuiApplication::clipboard()->setText(QStringLiteral("77"));
-    for (const Replay& row : kReplays) {
-        SCOPED_TRACE(std::string(row.box) + ": " + row.what);
-        forms::Edit& target = box(row.box);
-        const QString before = target.text();
-        prepare(target, row.start, row.selStart, row.selLength);
-        type(target, row.keys);
-        EXPECT_EQ(target.text().toStdString(), row.text);
-        EXPECT_EQ(target.cursorPosition(), row.caret);
-        EXPECT_EQ(target.selLength(), row.selected);
-        target.setText(before);  // the next row finds the default text again
-    }
+    forms::Edit& target = box(row.box);
+    prepare(target, row.start, row.selStart, row.selLength);
+    type(target, row.keys);
+    EXPECT_EQ(target.text().toStdString(), row.text);
+    EXPECT_EQ(target.cursorPosition(), row.caret);
+    EXPECT_EQ(target.selLength(), row.selected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Filters, KeySequence, ::testing::ValuesIn(kReplays),
+                         [](const ::testing::TestParamInfo<Replay>& info) {
+                             return std::string(info.param.box) + "_" +
+                                    support::camelCaseName(info.param.what);
+                         });
 
 TEST_F(FiltersFixture, CtrlVPastesNothingInAnyFilteredBox) {
     QGuiApplication::clipboard()->setText(QStringLiteral("12"));

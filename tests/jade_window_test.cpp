@@ -7,8 +7,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <stdexcept>
-#include <string>
+#include <initializer_list>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +19,7 @@
 #include "forms/timer.h"
 #include "runtime/random.h"
 #include "support/modal_catcher.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -34,33 +34,18 @@ const char* const kJadeResultOfDefaults =
 
 const char* const kConfirmation = "成功复制到剪切板，粘贴请按Ctrl+V";
 
-struct JadeWindow : ::testing::Test {
-    TForm1 form;
-
+struct JadeWindow : support::WindowTest {
     void SetUp() override {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        showPage(3);
+        WindowTest::SetUp();
+        if (!HasFatalFailure())
+            showPage(3);
     }
 
-    template <class T>
-    T& child(const char* name) {
-        T* found = form.findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr)
-            throw std::runtime_error(std::string("no control ") + name);
-        return *found;
-    }
-    forms::Edit& edit(const char* name) { return child<forms::Edit>(name); }
-    forms::Label& label(const char* name) { return child<forms::Label>(name); }
-    void showPage(int index) { child<QTabWidget>("PageControl1").setCurrentIndex(index); }
-    void clickCompare() { QTest::mouseClick(&child<QPushButton>("btn1"), Qt::LeftButton); }
+    void clickCompare() { clickButton("btn1"); }
     void clickLabel(const char* name) { QTest::mouseClick(&label(name), Qt::LeftButton); }
 
-    QString texts(std::initializer_list<const char*> names) {
-        QStringList list;
-        for (const char* name : names)
-            list << edit(name).text();
-        return list.join(QLatin1Char('|'));
+    QString texts(std::initializer_list<QAnyStringView> names) {
+        return WindowTest::texts(names).join(QLatin1Char('|'));
     }
 };
 
@@ -166,7 +151,7 @@ TEST_F(JadeWindow, ResultLabelsCopyTheirHeadingAndCaptionAndConfirmEachTime) {
     catcher.clear();
     clickLabel("Label7");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Edit34\n等待计算......"));
-    QTest::mouseClick(&child<QPushButton>("Button1"), Qt::LeftButton);
+    clickButton("Button1");
     clickLabel("Label7");
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QString::fromUtf8("完成熟练度:40000\n") + label("Label7").caption());

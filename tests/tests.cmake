@@ -10,10 +10,10 @@ calc_add_test(stall_test SOURCES stall_test.cpp LIBS calc_trade)
 calc_add_test(stall_window_test SOURCES stall_window_test.cpp LIBS Unit1 WIDGETS)
 calc_add_test(keyfilter_test SOURCES keyfilter_test.cpp LIBS calc_shell)
 calc_add_test(filters_window_test SOURCES filters_window_test.cpp LIBS Unit1 WIDGETS)
-calc_add_test(clicker_test SOURCES clicker_test.cpp LIBS Unit1 calc_desktop_fake WIDGETS)
+calc_add_test(clicker_test SOURCES clicker_test.cpp LIBS Unit1 WIDGETS)
 if(CALC_DESKTOP_BACKEND STREQUAL "x11")
   # The real X11 back end on an X server of its own (skipped without Xvfb).
-  calc_add_test(x11_clicker_test SOURCES x11_clicker_test.cpp LIBS Unit1 calc_desktop_native Qt6::Test PkgConfig::XCB)
+  calc_add_test(x11_clicker_test SOURCES x11_clicker_test.cpp support/widget_helpers.cpp LIBS Unit1 calc_desktop_native Qt6::Test PkgConfig::XCB)
   # Another program holding a hot key: a process of its own.
   add_dependencies(x11_clicker_test xholdkey)
   target_compile_definitions(x11_clicker_test PRIVATE CALC_XHOLDKEY="$<TARGET_FILE:xholdkey>")
@@ -26,7 +26,7 @@ if(NOT WIN32)
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/win32_cross_build.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/win32)
   set_tests_properties(desktop_win32_cross_build PROPERTIES SKIP_RETURN_CODE 77)
 endif()
-calc_add_test(hostile_input_test SOURCES hostile_input_test.cpp LIBS Unit1 calc_desktop_fake WIDGETS)
+calc_add_test(hostile_input_test SOURCES hostile_input_test.cpp LIBS Unit1 WIDGETS)
 
 # A scripted session over the whole window under strace on a private Xvfb: no file written, no
 # connection but to the display. Skipped where strace or Xvfb is missing.

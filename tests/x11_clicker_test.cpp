@@ -33,6 +33,7 @@
 #include "forms/edit.h"
 #include "forms/timer.h"
 #include "support/virtual_display.h"
+#include "support/widget_helpers.h"
 
 extern char** environ;
 
@@ -301,7 +302,7 @@ protected:
     }
 
     static QString text(TForm1& form, const char* box) {
-        return form.findChild<forms::Edit*>(QString::fromLatin1(box))->text();
+        return support::control<forms::Edit>(form, box).text();
     }
 
     static inline std::unique_ptr<VirtualDisplay> s_display;
@@ -389,8 +390,8 @@ TEST_F(X11ClickerTest, TheCycleClicksWhereCapturedInTheTimelineOrder) {
     player.moveTo(bagX, bagY);
     player.tapKey(kNext);
     ASSERT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit37") == QString::number(bagX); }));
-    form->findChild<forms::Edit*>(QStringLiteral("Edit39"))->setText("1");
-    form->findChild<forms::Edit*>(QStringLiteral("Edit40"))->setText("2");
+    support::control<forms::Edit>(*form, "Edit39").setText("1");
+    support::control<forms::Edit>(*form, "Edit40").setText("2");
     player.moveTo(0, 0);
     player.focusGame();
     player.forget();
@@ -438,9 +439,9 @@ TEST_F(X11ClickerTest, TheCycleClicksWhereCapturedInTheTimelineOrder) {
 
 TEST_F(X11ClickerTest, TheProgramsOwnBoxesNeverSeeTheHotKeys) {
     auto form = openWindow();
-    auto* box = form->findChild<forms::Edit*>(QStringLiteral("Edit39"));
+    auto* box = &support::control<forms::Edit>(*form, "Edit39");
     box->setText("12");
-    form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);  // the clicker's page
+    support::control<QTabWidget>(*form, "PageControl1").setCurrentIndex(2);  // the clicker's page
     box->setFocus();
     m_player->focus(static_cast<xcb_window_t>(form->winId()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus() && form->isActiveWindow(); }));
