@@ -161,16 +161,16 @@ TEST_F(WindowFixture, AMessageCarriesTheWholeTextOfABoxHoldingANul) {
     ModalCatcher catcher;
     QString pasted = QStringLiteral("1x5");
     pasted[1] = QChar(0);
-    child<forms::Edit>(form, "Edit6")->setText(pasted);
-    click("Button1");
+    edit("Edit6").setText(pasted);
+    clickButton("Button1");
     ASSERT_EQ(catcher.boxes().size(), 1u);
     EXPECT_EQ(catcher.boxes()[0].text, "'" + pasted + "' is not a valid floating point value.");
 }
 
 TEST_F(WindowFixture, CraftingStacksBeyondTwoToThe53AreHeldAsADouble) {
-    child<forms::Edit>(form, "Edit3")->setText(QStringLiteral("7.06991277681201E15"));
-    click("Button1");
-    const QStringList lines = child<QLabel>(form, "Label7")->text().split(QLatin1Char('\n'));
+    edit("Edit3").setText(QStringLiteral("7.06991277681201E15"));
+    clickButton("Button1");
+    const QStringList lines = child<QLabel>("Label7").text().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 15);
     EXPECT_TRUE(lines[6].startsWith(QString::fromUtf8(">>>2.14571852776244E16(组)")))
         << lines[6].toStdString();

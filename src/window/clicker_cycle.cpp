@@ -20,8 +20,12 @@ desktop::Point positionOf(const forms::Edit& x, const forms::Edit& y) {
 }  // namespace
 
 // N and M are converted at every tick, and a bad text fails every second while the bag clicks go on.
-// The error box's modal loop keeps the timers running, so each failure would open one more box on top
-// of the last while the player is away; one open box per source and message is enough.
+// The error box opens inside the failing timer's tick, and while that tick has not returned Qt does not
+// run the same timer again; its modal loop keeps every other timer and the hot keys running, though. A
+// timer switched off and on meanwhile is a new timer to Qt and ticks inside the open box: a renewal
+// re-enables tmr5 while its box on a bad M is open, Delete then Insert re-enable tmr3 and tmr5. Without
+// the gate each such tick would open one more box on top of the last while the player is away; one open
+// box per source and message is enough, and once it is closed the next failure is shown again.
 std::optional<std::int32_t> TForm1::cycleNumber(forms::Edit& box, std::string_view source) {
     try {
         return runtime::textToInt32(forms::utf8(box));
