@@ -42,6 +42,8 @@ if(UNIX AND NOT APPLE)
   # no library names.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
+  # Wine's free Tahoma gives the Latin text the widths the captions were laid out for.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-wine")
 elseif(WIN32)
   set(CPACK_GENERATOR "ZIP")
 endif()

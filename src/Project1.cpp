@@ -39,14 +39,18 @@ int main(int argc, char* argv[]) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") != nullptr)
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     QApplication application(argc, argv);
+    // The desktop entry's name: docks match the running window to its launcher by it (on Wayland as the
+    // app id; on X11 the entry names the window's class, Project1, as well).
+    QGuiApplication::setDesktopFileName(QStringLiteral("lansha-calculator"));
     forms::setApplicationTitle(forms::qstr(shell::kApplicationTitle));
     // The clicker's back end; where none can work the window is made without one and says so.
     const desktop::NativeDesktop native = desktop::openNativeDesktop();
     if (!native.desktop)
         std::fprintf(stderr, "Project1: the auto-crafting clicker is off: %s\n",
                      native.unavailableReason.c_str());
-    const std::unique_ptr<TForm1> Form1 =
-        native.desktop ? std::make_unique<TForm1>(*native.desktop) : std::make_unique<TForm1>();
+    const std::unique_ptr<TForm1> Form1 = native.desktop
+                                              ? std::make_unique<TForm1>(*native.desktop, native.situation)
+                                              : std::make_unique<TForm1>();
     Form1->show();
     return application.exec();
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <string>
@@ -158,6 +159,33 @@ QColor colourOfNextHint() {
     return QColor(red, green, blue);
 }
 
+const QString kWaylandNote =
+    QString::fromUtf8("注意：Wayland下热键与点击只对X11窗口（如Wine游戏）有效，对原生Wayland窗口无效。");
+
+// A note of the clicker's page: on the page, red, read by screen readers, its whole text inside it, and
+// clear of every other control of the page and of the other notes.
+void expectReadableNote(TForm1& form, const forms::Label& note, const QString& text) {
+    auto& page = *form.findChild<QWidget*>(QStringLiteral("ts1"));
+    form.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentWidget(&page);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(note.parentWidget(), &page);
+    EXPECT_EQ(note.caption(), text);
+    EXPECT_EQ(note.accessibleName(), text);
+    EXPECT_EQ(note.textColor(), QColor(Qt::red));
+    EXPECT_TRUE(note.isVisible());
+    EXPECT_TRUE(note.wordWrap());
+    EXPECT_GE(note.height(), note.heightForWidth(note.width())) << "the whole text shows";
+    EXPECT_TRUE(page.rect().contains(note.geometry())) << "inside the page";
+    for (QObject* child : page.children()) {
+        auto* other = qobject_cast<QWidget*>(child);
+        if (other == nullptr || other == &note || other->isHidden())
+            continue;
+        EXPECT_FALSE(other->geometry().intersects(note.geometry()))
+            << note.objectName().toStdString() << " overlaps " << other->objectName().toStdString();
+    }
+}
+
 // ---- set-up and dispatch ----
 
 TEST(ClickerSetUp, FormCreateAddsFiveAtomsThenRegistersTheKeysInOrder) {
@@ -204,7 +232,83 @@ TEST(ClickerSetUp, WithoutABackEndThePageSaysSoAndNothingIsSent) {
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->parentWidget()->objectName(), "ts1");
     EXPECT_FALSE(note->caption().isEmpty());
+    expectReadableNote(form, *note, note->caption());
+    EXPECT_EQ(form.findChild<forms::Label*>(QStringLiteral("clickerHeldKeys")), nullptr);
     EXPECT_EQ(form.HotKeyIds, (std::array<std::int32_t, 5>{}));
+}
+
+// ---- the page's notes on what cannot work ----
+
+TEST(ClickerNotes, ThePageNamesTheHotKeysAnotherProgramHolds) {
+    struct Row {
+        const char* name;
+        std::vector<std::uint32_t> held;
+        const char* note;  // null: no note
+    };
+    const Row rows[] = {
+        {"all five had", {}, nullptr},
+        {"Insert held", {kVkInsert}, "注意：Insert键被其他程序占用，其他热键仍可用。"},
+        {"the first and the last",
+         {kVkHome, kVkPrior},
+         "注意：PageUp、Home键被其他程序占用，其他热键仍可用。"},
+        {"all five held (a second copy)",
+         {kVkPrior, kVkNext, kVkInsert, kVkDelete, kVkHome},
+         "注意：PageUp、PageDown、Insert、Delete、Home键都被其他程序占用（如另一个本程序），热键全部无效。"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        desktop::FakeDesktop desk;
+        for (std::uint32_t key : row.held)
+            desk.holdElsewhere(key);
+        TForm1 form(desk);
+        auto* note = form.findChild<forms::Label*>(QStringLiteral("clickerHeldKeys"));
+        EXPECT_EQ(form.findChild<forms::Label*>(QStringLiteral("clickerWaylandNote")), nullptr);
+        if (row.note == nullptr) {
+            EXPECT_EQ(note, nullptr);
+            continue;
+        }
+        ASSERT_NE(note, nullptr);
+        expectReadableNote(form, *note, QString::fromUtf8(row.note));
+        // The keys that were had still work.
+        desk.placeCursor(desktop::Point{7, 8});
+        EXPECT_EQ(desk.pressKey(kVkPrior),
+                  std::find(row.held.begin(), row.held.end(), kVkPrior) == row.held.end());
+    }
+}
+
+TEST(ClickerNotes, AWaylandSessionGetsItsNoteBesideTheHeldKeys) {
+    desktop::FakeDesktop desk;
+    desk.holdElsewhere(kVkInsert);  // a second copy of the program that got only Insert
+    TForm1 form(desk, desktop::Situation{true});
+    auto* wayland = form.findChild<forms::Label*>(QStringLiteral("clickerWaylandNote"));
+    auto* held = form.findChild<forms::Label*>(QStringLiteral("clickerHeldKeys"));
+    ASSERT_NE(wayland, nullptr);
+    ASSERT_NE(held, nullptr);
+    expectReadableNote(form, *wayland, kWaylandNote);
+    expectReadableNote(form, *held, QString::fromUtf8("注意：Insert键被其他程序占用，其他热键仍可用。"));
+    EXPECT_EQ(form.findChild<forms::Label*>(QStringLiteral("clickerUnavailable")), nullptr);
+
+    desktop::FakeDesktop plain;
+    TForm1 x11(plain, desktop::Situation{false});
+    EXPECT_EQ(x11.findChild<forms::Label*>(QStringLiteral("clickerWaylandNote")), nullptr);
+}
+
+TEST(ClickerNotes, AWaylandSessionIsToldByEitherVariable) {
+    struct Row {
+        const char* sessionType;
+        const char* waylandDisplay;
+        bool wayland;
+    };
+    const Row rows[] = {
+        {"wayland", nullptr, true},  {nullptr, "wayland-0", true}, {"x11", "wayland-1", true},
+        {"x11", nullptr, false},     {"tty", "", false},           {nullptr, nullptr, false},
+        {"Wayland", nullptr, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.sessionType ? row.sessionType : "(unset)") + " / " +
+                     (row.waylandDisplay ? row.waylandDisplay : "(unset)"));
+        EXPECT_EQ(desktop::isWaylandSession(row.sessionType, row.waylandDisplay), row.wayland);
+    }
 }
 
 TEST_F(ClickerTest, HomeArrivesAndDoesNothing) {
@@ -625,41 +729,113 @@ TEST_F(ClickerTest, ABadToolTimeIsReportedEachSecondWhileTheBagClicksGoOn) {
     EXPECT_TRUE(cycleTimersOff());
 }
 
-struct ClickerAwayTest : ::testing::Test, Clicker {};
-
-TEST_F(ClickerAwayTest, WhileAReportIsOpenTheSameReportDoesNotPileUp) {
-    prepare("99999999999", "2");
+// The report gate as the real timers behave, on the event loop with a real modal box: while a timer's
+// error box is open inside its own tick Qt does not run that timer again, but a timer that is switched off
+// and on meanwhile ticks again inside the box's loop. The player is away: nobody closes the first boxes
+// until the re-armed timers have failed a few more times.
+TEST_F(ClickerTest, ABadToolTimeHoldingANulIsQuotedWhole) {
+    prepare("1", "2");
+    QString pasted = QStringLiteral("1x2");
+    pasted[1] = QChar(0);
+    edit("Edit39").setText(pasted);
     press(kVkInsert);
-    desk.clearCalls();
-    // The player is away while the first box is open: more seconds pass before it is closed.
-    bool away = false;
-    std::size_t piledUp = 0;
-    QTimer player;
-    player.setInterval(5);
-    QObject::connect(&player, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible() || away)
-            return;
-        away = true;
-        ModalCatcher further;  // closes whatever these seconds open on top of the first box
-        for (int i = 0; i < 5; ++i) {
-            form.tmr1->tick();
-            form.tmr3->tick();
-        }
-        piledUp = further.boxes().size();
-        box->button(QMessageBox::Ok)->click();
-    });
-    player.start();
-    form.tmr3->tick();
-    player.stop();
-    ASSERT_TRUE(away);
-    EXPECT_EQ(piledUp, 0u);
-    EXPECT_EQ(form.ToolTicks, 6) << "each tick still counts";
-    EXPECT_EQ(countOf("mouseDown right"), 5) << "the bag clicks go on";
+    boxes.clear();
+    second();
+    ASSERT_FALSE(boxes.boxes().empty());
+    EXPECT_EQ(boxes.boxes()[0].text, "'" + pasted + "' is not a valid integer value.");
+    press(kVkDelete);
+}
 
-    ModalCatcher afterwards;
-    form.tmr3->tick();
-    EXPECT_EQ(afterwards.boxes().size(), 1u) << "once closed, the next failure is reported again";
+struct ClickerAwayTest : ::testing::Test {
+    desktop::FakeDesktop desk;
+    TForm1 form{desk};
+
+    forms::Edit& edit(const char* name) { return *form.findChild<forms::Edit*>(QString::fromLatin1(name)); }
+
+    static std::vector<QMessageBox*> openBoxes() {
+        std::vector<QMessageBox*> boxes;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
+                boxes.push_back(box);
+        return boxes;
+    }
+};
+
+TEST_F(ClickerAwayTest, WhileAReportIsOpenARearmedTimerDoesNotPileUpBoxes) {
+    struct Row {
+        const char* name;
+        const char* toolTime;   // N
+        const char* toolCount;  // M
+        std::size_t boxes;      // open at once: one per failing timer
+        bool restart;           // Delete, then Insert, while the boxes are open
+    };
+    const Row rows[] = {
+        // tmr5 fails on M; the renewals (N = 1) switch it off and on inside its open box.
+        {"a renewal re-arms tmr5", "1", "2147483648", 1, false},
+        // tmr3 and tmr5 both fail on N, one box each; Delete and Insert re-arm them both.
+        {"Delete then Insert re-arm tmr3 and tmr5", "2147483648", "2", 2, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString message = QStringLiteral("'2147483648' is not a valid integer value.");
+        desk.placeCursor(desktop::Point{812, 455});
+        ASSERT_TRUE(desk.pressKey(kVkPrior));
+        desk.placeCursor(desktop::Point{600, 300});
+        ASSERT_TRUE(desk.pressKey(kVkNext));
+        edit("Edit39").setText(QString::fromLatin1(row.toolTime));
+        edit("Edit40").setText(QString::fromLatin1(row.toolCount));
+
+        enum class Stage { FirstBoxes, Rearmed, Closed, ReportedAgain } stage = Stage::FirstBoxes;
+        std::size_t openAtOnce = 0, mostOpen = 0;
+        std::vector<QString> texts;
+        int baseline = 0;
+        const auto count = [&] { return row.restart ? form.ToolTicks : form.CycleTicks; };
+        const auto closeAll = [](const std::vector<QMessageBox*>& boxes) {
+            for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+                (*it)->button(QMessageBox::Ok)->click();
+        };
+        QTimer player;
+        player.setInterval(10);
+        QObject::connect(&player, &QTimer::timeout, [&] {
+            const std::vector<QMessageBox*> boxes = openBoxes();
+            if (stage != Stage::ReportedAgain)
+                mostOpen = std::max(mostOpen, boxes.size());
+            if (stage == Stage::FirstBoxes && boxes.size() == row.boxes) {
+                if (row.restart) {
+                    desk.pressKey(kVkDelete);
+                    desk.pressKey(kVkInsert);
+                }
+                baseline = count();
+                stage = Stage::Rearmed;
+            } else if (stage == Stage::Rearmed && count() >= baseline + 2) {
+                // The re-armed timer has ticked and failed twice more while the boxes were open.
+                openAtOnce = boxes.size();
+                for (QMessageBox* box : boxes)
+                    texts.push_back(box->text());
+                closeAll(boxes);
+                stage = Stage::Closed;
+            } else if (stage == Stage::Closed && !boxes.empty()) {
+                // Once the boxes are closed, the next failure is reported again.
+                desk.pressKey(kVkDelete);
+                closeAll(boxes);
+                stage = Stage::ReportedAgain;
+            }
+        });
+        player.start();
+        desk.clearCalls();
+        ASSERT_TRUE(desk.pressKey(kVkInsert));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return stage == Stage::ReportedAgain && openBoxes().empty(); }, 60000));
+        player.stop();
+        EXPECT_EQ(openAtOnce, row.boxes);
+        EXPECT_EQ(mostOpen, row.boxes) << "no box on top of the first ones";
+        EXPECT_EQ(texts, std::vector<QString>(row.boxes, message));
+        int bagClicks = 0;
+        for (const Call& call : desk.calls())
+            bagClicks += call.what == "mouseDown right";
+        EXPECT_GE(bagClicks, 3) << "the bag clicks went on";
+        desk.clearCalls();
+    }
 }
 
 }  // namespace

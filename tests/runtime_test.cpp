@@ -438,6 +438,18 @@ TEST(Random, DrawsTheSameSequenceFromTheStart) {
     EXPECT_EQ(draws(100, 8), (std::vector<std::int32_t>{0, 3, 86, 20, 27, 67, 31, 16}));
 }
 
+TEST(Random, AColourDrawsBlueThenGreenThenRed) {
+    runtime::resetRandomForTesting();
+    const auto components = draws(255, 6);
+    runtime::resetRandomForTesting();
+    for (std::size_t i = 0; i < components.size(); i += 3) {
+        const runtime::Colour colour = runtime::randomColour();
+        EXPECT_EQ(colour.blue, components[i]);
+        EXPECT_EQ(colour.green, components[i + 1]);
+        EXPECT_EQ(colour.red, components[i + 2]);
+    }
+}
+
 TEST(Random, StaysInRangeAndCoversIt) {
     runtime::resetRandomForTesting();
     for (const std::int32_t n : {1, 2, 6, 1000, std::numeric_limits<std::int32_t>::max()}) {

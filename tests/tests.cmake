@@ -24,6 +24,11 @@ if(CALC_DESKTOP_BACKEND STREQUAL "x11")
   add_test(NAME ime_composition COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ibus_composition.sh
                                         $<TARGET_FILE:ime_composition_test>)
   set_tests_properties(ime_composition PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+  # Another program holding a hot key: a process of its own.
+  add_dependencies(x11_clicker_test xholdkey)
+  target_compile_definitions(x11_clicker_test PRIVATE CALC_XHOLDKEY="$<TARGET_FILE:xholdkey>")
+  # The window under a real window manager (skipped without openbox).
+  calc_add_test(x11_window_test SOURCES x11_window_test.cpp LIBS Unit1 Qt6::Widgets Qt6::Test PkgConfig::XCB)
 endif()
 if(NOT WIN32)
   # The win32 back end, cross-compiled with MinGW-w64 (skipped where it is not installed).

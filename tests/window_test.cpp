@@ -157,9 +157,9 @@ TEST_F(WindowFixture, CraftingErrorsLeaveWhatWasWrittenBefore) {
     EXPECT_EQ(catcher.boxes().size(), 2u);
 }
 
-// A page's labels are fitted when it first comes to the front: by then each has the size that fitting
-// every label at start gives, on every page, and a caption set meanwhile is fitted at once.
-TEST(WindowLabels, EachPageShowsItsLabelsFittedAsIfAllWereFittedAtStart) {
+// Labels are fitted once, after the form has given them their own fonts: on every page each has the size
+// that fitting it again gives, before and after its page comes to the front.
+TEST(WindowLabels, EachLabelIsFittedWithItsFinalFont) {
     TForm1 reference;
     for (forms::Label* label : reference.findChildren<forms::Label*>())
         label->fitToCaption();
@@ -176,6 +176,25 @@ TEST(WindowLabels, EachPageShowsItsLabelsFittedAsIfAllWereFittedAtStart) {
             EXPECT_EQ(label->geometry(), same->geometry()) << label->objectName().toStdString();
         }
     }
+}
+
+TEST_F(WindowFixture, AMessageCarriesTheWholeTextOfABoxHoldingANul) {
+    ModalCatcher catcher;
+    QString pasted = QStringLiteral("1x5");
+    pasted[1] = QChar(0);
+    edit("Edit6").setText(pasted);
+    clickButton("Button1");
+    ASSERT_EQ(catcher.boxes().size(), 1u);
+    EXPECT_EQ(catcher.boxes()[0].text, "'" + pasted + "' is not a valid floating point value.");
+}
+
+TEST_F(WindowFixture, CraftingStacksBeyondTwoToThe53AreHeldAsADouble) {
+    edit("Edit3").setText(QStringLiteral("7.06991277681201E15"));
+    clickButton("Button1");
+    const QStringList lines = child<QLabel>("Label7").text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_TRUE(lines[6].startsWith(QString::fromUtf8(">>>2.14571852776244E16(组)")))
+        << lines[6].toStdString();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // pointer and holds the hot keys as a finger does, the press and the release sent apart. Timing is
 // checked only from below (the waits must have happened), never from above, so a slow machine passes.
 #include <QApplication>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 
@@ -31,12 +32,14 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Unit1.h"
 #include "desktop/native.h"
 #include "forms/edit.h"
 #include "forms/timer.h"
+#include "support/virtual_display.h"
 #include "support/widget_helpers.h"
 
 extern char** environ;
@@ -45,57 +48,6 @@ namespace {
 
 constexpr xcb_keysym_t kPrior = 0xff55, kNext = 0xff56, kInsert = 0xff63, kHome = 0xff50, kDelete = 0xffff,
                        kKpPrior = 0xff9a, kNumLock = 0xff7f, kCapsLock = 0xffe5;
-
-// Xvfb on a free display number, for the life of the test process.
-class VirtualDisplay {
-public:
-    bool start() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
-                              "1024x768x24", "-nolisten",  "tcp",      nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        // Neither output may stay tied to the test's: an Xvfb outliving a crashed test would keep ctest
-        // waiting on the pipe.
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned =
-            posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (spawned != 0) {
-            close(fds[0]);
-            m_pid = -1;
-            return false;
-        }
-        // Xvfb writes its display number once it accepts connections.
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&ready, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            return false;
-        m_name = ":" + number;
-        return true;
-    }
-    ~VirtualDisplay() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& name() const { return m_name; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_name;
-};
 
 // One event the game's window was given, as xrecorder logs it.
 struct Given {
@@ -328,6 +280,77 @@ private:
     std::atomic<bool> m_handDone{true};
 };
 
+// Another program holding keys: xholdkey, a process and an X client of its own, grabs them on the root
+// window and keeps them until its standard input ends.
+class KeyHolder {
+public:
+    KeyHolder(const std::string& display, const std::vector<std::string>& keys) {
+        int input[2], output[2];
+        if (pipe(input) != 0 || pipe(output) != 0)
+            return;
+        std::vector<std::string> args = {CALC_XHOLDKEY, "--display", display};
+        args.insert(args.end(), keys.begin(), keys.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+        posix_spawn_file_actions_addclose(&actions, input[1]);
+        posix_spawn_file_actions_addclose(&actions, output[0]);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(input[0]);
+        close(output[1]);
+        m_stdin = input[1];
+        // One line per key once its grab stands.
+        std::string line;
+        pollfd ready{output[0], POLLIN, 0};
+        char c = 0;
+        while (m_lines.size() < keys.size() && poll(&ready, 1, 20000) > 0 && read(output[0], &c, 1) == 1) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            m_lines.push_back(line);
+            line.clear();
+        }
+        close(output[0]);
+    }
+    ~KeyHolder() {
+        if (m_stdin >= 0)
+            close(m_stdin);
+        if (m_pid > 0)
+            waitpid(m_pid, nullptr, 0);
+    }
+    const std::vector<std::string>& lines() const { return m_lines; }
+
+private:
+    pid_t m_pid = -1;
+    int m_stdin = -1;
+    std::vector<std::string> m_lines;
+};
+
+// Sets environment variables for one scope, as a desktop session sets them for the programs it starts.
+class SessionVariables {
+public:
+    explicit SessionVariables(std::vector<std::pair<const char*, const char*>> variables)
+        : m_variables(std::move(variables)) {
+        for (const auto& [name, value] : m_variables)
+            setenv(name, value, 1);
+    }
+    ~SessionVariables() {
+        for (const auto& [name, value] : m_variables)
+            unsetenv(name);
+    }
+
+private:
+    std::vector<std::pair<const char*, const char*>> m_variables;
+};
+
 struct NoReceiver : desktop::HotKeyReceiver {
     void hotKey(std::int32_t) noexcept override {}
 };
@@ -342,6 +365,9 @@ protected:
         }
         setenv("DISPLAY", s_display->name().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // A plain X11 session unless a test says otherwise.
+        unsetenv("XDG_SESSION_TYPE");
+        unsetenv("WAYLAND_DISPLAY");
         static int argc = 1;
         static char name[] = "x11_clicker_test";
         static char* argv[] = {name, nullptr};
@@ -612,6 +638,61 @@ TEST_F(X11ClickerTest, TheProgramsOwnBoxesNeverSeeTheHotKeys) {
     QTest::qWait(100);
     EXPECT_EQ(edit.text(), "12");
     EXPECT_EQ(edit.cursorPosition(), 0) << "Home never reached the box either";
+}
+
+TEST_F(X11ClickerTest, ThePageNamesTheHotKeyAnotherProgramHolds) {
+    {
+        auto form = openWindow();
+        EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("clickerHeldKeys")), nullptr)
+            << "all five were had";
+    }
+    KeyHolder holder(s_display->name(), {"Insert"});
+    ASSERT_EQ(holder.lines(), std::vector<std::string>{"held Insert"});
+    const desktop::NativeDesktop native = desktop::openNativeDesktop();
+    ASSERT_TRUE(native.desktop);
+    TForm1 form(*native.desktop, native.situation);
+    form.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* note = form.findChild<QLabel*>(QStringLiteral("clickerHeldKeys"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QString::fromUtf8("注意：Insert键被其他程序占用，其他热键仍可用。"));
+    EXPECT_EQ(note->accessibleName(), note->text());
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("clickerWaylandNote")), nullptr);
+    // The other keys still work.
+    m_player->moveTo(21, 22);
+    m_player->hold(kPrior, 80);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text(form, "Edit35") == "21"; }));
+}
+
+TEST_F(X11ClickerTest, UnderAWaylandSessionThePageSaysWhichWindowsTheInputReaches) {
+    EXPECT_FALSE(m_native.situation.waylandSession) << "a plain X11 session";
+    const QString expected =
+        QString::fromUtf8("注意：Wayland下热键与点击只对X11窗口（如Wine游戏）有效，对原生Wayland窗口无效。");
+    struct Row {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> variables;
+    };
+    const Row rows[] = {
+        {"GNOME or KDE on Wayland", {{"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"}}},
+        {"only the display's name", {{"WAYLAND_DISPLAY", "wayland-1"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SessionVariables session(row.variables);
+        const desktop::NativeDesktop native = desktop::openNativeDesktop();
+        ASSERT_TRUE(native.desktop) << "XWayland is an X server: the x11 back end opens";
+        EXPECT_TRUE(native.situation.waylandSession);
+        TForm1 form(*native.desktop, native.situation);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* note = form.findChild<QLabel*>(QStringLiteral("clickerWaylandNote"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->text(), expected);
+        EXPECT_EQ(note->accessibleName(), expected);
+        EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("clickerUnavailable")), nullptr);
+    }
 }
 
 }  // namespace

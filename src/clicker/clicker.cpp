@@ -57,12 +57,21 @@ std::optional<std::string> elapsedCaption(std::int32_t clickerState, std::int32_
     return std::nullopt;
 }
 
-Colour randomHintColour() {
-    Colour colour;
-    colour.blue = runtime::Random(255);
-    colour.green = runtime::Random(255);
-    colour.red = runtime::Random(255);
-    return colour;
+std::string heldKeysNote(const std::array<bool, 5>& registered) {
+    std::string held;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < registered.size(); ++i) {
+        if (registered[i])
+            continue;
+        if (count++ > 0)
+            held += "、";
+        held += kHotKeyNames[i];
+    }
+    if (count == 0)
+        return {};
+    if (count == registered.size())
+        return "注意：" + held + "键都被其他程序占用（如另一个本程序），热键全部无效。";
+    return "注意：" + held + "键被其他程序占用，其他热键仍可用。";
 }
 
 std::int32_t renewalDelay() { return 700 + runtime::Random(201); }

@@ -28,6 +28,18 @@ inline constexpr int kCaptureBagSlotKey = 1;   // PageDown
 inline constexpr int kStartKey = 2;            // Insert
 inline constexpr int kStopKey = 3;             // Delete; Home (4) is registered and does nothing
 
+// The keys as the page's usage text names them, in the same order.
+inline constexpr std::array<std::string_view, 5> kHotKeyNames = {"PageUp", "PageDown", "Insert", "Delete",
+                                                                 "Home"};
+
+// The page's note on the hot keys another program holds, naming each of them; empty when every key was
+// had. registered[i] tells whether kHotKeys[i] was had.
+std::string heldKeysNote(const std::array<bool, 5>& registered);
+
+// The page's note under a Wayland session, where the X11 input reaches only X11 windows.
+inline constexpr std::string_view kXWaylandNote =
+    "注意：Wayland下热键与点击只对X11窗口（如Wine游戏）有效，对原生Wayland窗口无效。";
+
 // The game's shortcut key that holds the crafting tool.
 inline constexpr std::uint32_t kToolKey = desktop::kVk1;
 // The wait after pressing it, before the craft-all click (and, at a renewal, again before the click).
@@ -52,14 +64,6 @@ std::string captureCaption(Target target, desktop::Point position);
 
 // The elapsed display for a state, or nothing when the state chooses no wording.
 std::optional<std::string> elapsedCaption(std::int32_t clickerState, std::int32_t elapsedTicks);
-
-// A colour hint: three draws of Random(255), blue first, then green, then red.
-struct Colour {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-};
-Colour randomHintColour();
 
 // The renewal delay: 700 to 900 ms, one draw of Random(201).
 std::int32_t renewalDelay();

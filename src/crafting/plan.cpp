@@ -36,8 +36,10 @@ StacksAndUnits inStacks(Extended units) {
     const std::int64_t wholeStacks = truncToInt64(perStack);
     if (wholeStacks == 0)
         return {0, units};
-    const auto stacks = static_cast<Extended>(wholeStacks);
-    return {stacks, heldAsDouble(checked(checked(perStack - stacks) * kStack))};
+    // The whole stacks are held as a double (beyond 2^53 they lose their last digits); the units left
+    // over come from the exact whole part.
+    const auto exactStacks = static_cast<Extended>(wholeStacks);
+    return {heldAsDouble(exactStacks), heldAsDouble(checked(checked(perStack - exactStacks) * kStack))};
 }
 
 }  // namespace

@@ -27,6 +27,20 @@ struct Point {
 
 enum class MouseButton { Left, Right };
 
+// Where the back end's input reaches, as far as the player should be told.
+struct Situation {
+    // An X11 back end in a Wayland session (through XWayland): the hot keys arrive only while an X11
+    // window has the keyboard focus, and the synthesised keys and clicks reach only X11 windows.
+    bool waylandSession = false;
+};
+
+// A Wayland session as its variables show it: XDG_SESSION_TYPE is "wayland", or WAYLAND_DISPLAY is set.
+// Either may be null (unset).
+inline bool isWaylandSession(const char* sessionType, const char* waylandDisplay) {
+    return (sessionType != nullptr && std::string_view(sessionType) == "wayland") ||
+           (waylandDisplay != nullptr && *waylandDisplay != '\0');
+}
+
 // A window that receives hot keys. hotKey() runs on the user-interface thread, with the id the key was
 // registered under; it must not throw.
 class HotKeyReceiver {

@@ -4,6 +4,10 @@
 
 namespace desktop {
 
-NativeDesktop openNativeDesktop() { return {std::make_unique<Win32Desktop>(), {}}; }
+NativeDesktop openNativeDesktop() {
+    NativeDesktop native;
+    native.desktop = std::make_unique<Win32Desktop>();
+    return native;
+}
 
 }  // namespace desktop

@@ -1,6 +1,8 @@
 // Project1's back end on Linux and the BSDs: X11 through Qt's xcb connection, when Qt runs on xcb.
 #include <QGuiApplication>
 
+#include <cstdlib>
+
 #include "desktop/native.h"
 #include "desktop/x11_desktop.h"
 
@@ -15,6 +17,9 @@ NativeDesktop openNativeDesktop() {
         return native;
     }
     native.desktop = X11Desktop::open(x11->connection(), native.unavailableReason);
+    // Qt runs on xcb here also in a Wayland session (Project1 prefers it): then the server is XWayland.
+    native.situation.waylandSession =
+        isWaylandSession(std::getenv("XDG_SESSION_TYPE"), std::getenv("WAYLAND_DISPLAY"));
     return native;
 }
 

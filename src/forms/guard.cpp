@@ -3,12 +3,16 @@
 #include <QString>
 
 #include "forms/dialogs.h"
+#include "forms/text.h"
+#include "runtime/errors.h"
 
 namespace forms {
 
 void reportError(const std::exception& error) {
     try {
-        showErrorBox(QString::fromUtf8(error.what()));
+        const auto* runtimeError = dynamic_cast<const runtime::Error*>(&error);
+        showErrorBox(runtimeError != nullptr ? qstr(runtimeError->message())
+                                             : QString::fromUtf8(error.what()));
     } catch (...) {
         // Nothing sensible is left to do when even the error box fails; the window keeps running.
     }

@@ -1,7 +1,9 @@
 #include "forms/look.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
 
@@ -60,7 +62,25 @@ void applyLook(QWidget& root) {
         applyOwnLook(*child);
 }
 
+namespace {
+// A free font with Tahoma's metrics may be installed where fontconfig does not look (Debian's fonts-wine
+// keeps its Tahoma with Wine's own fonts): then the application registers it for itself. Without it the
+// Latin text falls back to a wider sans, and captions sized for Tahoma wrap early.
+void registerTahoma() {
+    if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+        return;
+    for (const char* folder : {"/usr/share/wine/fonts", "/usr/lib/wine/fonts"}) {
+        const QString regular = QString::fromLatin1(folder) + QStringLiteral("/tahoma.ttf");
+        if (!QFileInfo::exists(regular) || QFontDatabase::addApplicationFont(regular) < 0)
+            continue;
+        QFontDatabase::addApplicationFont(QString::fromLatin1(folder) + QStringLiteral("/tahomabd.ttf"));
+        return;
+    }
+}
+}  // namespace
+
 void applyWindowFont(QWidget& window, int pixelSize) {
+    registerTahoma();
     QFont font = window.font();
     font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Verdana"),
                       QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),

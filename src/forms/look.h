@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 
+#include "runtime/random.h"
+
 class QWidget;
 
 namespace forms {
@@ -11,6 +13,8 @@ namespace forms {
 // The standard colour words: blue, fuchsia, red, maroon, purple, navy, hotTrack (the system's link
 // colour), windowText. An unknown word gives an invalid colour.
 QColor namedColor(const QString& word);
+
+inline QColor qcolor(const runtime::Colour& colour) { return QColor(colour.red, colour.green, colour.blue); }
 
 // Gives a widget (and, through palette inheritance, its children) a text colour.
 void setTextColor(QWidget& widget, const QColor& color);

@@ -8,7 +8,13 @@ namespace runtime {
 
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string& message) : std::runtime_error(message), m_message(message) {}
+
+    // The whole message. what() ends at the first NUL, and a pasted text quoted in the message may hold one.
+    const std::string& message() const noexcept { return m_message; }
+
+private:
+    std::string m_message;
 };
 
 // "'<text>' is not a valid floating point value"

@@ -19,6 +19,14 @@ std::int32_t Random(std::int32_t n) {
         (static_cast<std::uint64_t>(randomState) * static_cast<std::uint32_t>(n)) >> 32);
 }
 
+Colour randomColour() {
+    Colour colour;
+    colour.blue = Random(255);
+    colour.green = Random(255);
+    colour.red = Random(255);
+    return colour;
+}
+
 void resetRandomForTesting() { randomState = 0; }
 
 }  // namespace runtime

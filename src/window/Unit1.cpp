@@ -2,19 +2,23 @@
 // The handlers themselves live in one file per page or subsystem beside this one.
 #include "Unit1.h"
 
-#include <QGuiApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QPushButton>
-#include <QScreen>
 
+#include <functional>
 #include <initializer_list>
+#include <iterator>
+#include <utility>
 
+#include "clicker/clicker.h"
 #include "forms/dialogs.h"
 #include "forms/edit.h"
 #include "forms/guard.h"
 #include "forms/label.h"
 #include "forms/look.h"
 #include "forms/pages.h"
+#include "forms/placement.h"
 #include "forms/text.h"
 #include "forms/timer.h"
 #include "shell/titles.h"
@@ -31,12 +35,15 @@ constexpr char kUnavailableNote[] =
     "注意：当前桌面不支持全局热键与模拟按键（需要X11或Windows），本页自动制造不可用。";
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : TForm1(static_cast<desktop::Desktop*>(nullptr), parent) {}
+TForm1::TForm1(QWidget* parent) : TForm1(static_cast<desktop::Desktop*>(nullptr), {}, parent) {}
 
-TForm1::TForm1(desktop::Desktop& backEnd, QWidget* parent) : TForm1(&backEnd, parent) {}
+TForm1::TForm1(desktop::Desktop& backEnd, QWidget* parent) : TForm1(&backEnd, {}, parent) {}
 
-TForm1::TForm1(desktop::Desktop* backEnd, QWidget* parent)
-    : QWidget(parent), m_desktop(backEnd), ui(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(desktop::Desktop& backEnd, const desktop::Situation& situation, QWidget* parent)
+    : TForm1(&backEnd, situation, parent) {}
+
+TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, QWidget* parent)
+    : QWidget(parent), m_desktop(backEnd), m_situation(situation), ui(std::make_unique<Ui::TForm1>()) {
     if (forms::applicationTitle().isEmpty())
         forms::setApplicationTitle(forms::qstr(shell::kApplicationTitle));
     // The default texts are loaded here, before any handler is connected: they raise no change event.
@@ -105,10 +112,7 @@ void TForm1::placeWindow() {
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
     setWindowIcon(QIcon(QStringLiteral(":/lansha-calculator.png")));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
-    }
+    forms::centreOnScreen(*this);
 }
 
 void TForm1::wirePageShows() {
@@ -173,13 +177,80 @@ void TForm1::wireClicker() {
     tmr4->onTick([this] { tmr4Timer(); });
     tmr5->onTick([this] { tmr5Timer(); });
 
-    if (m_desktop == nullptr) {
-        auto* note = new forms::Label(ui->ts1);
-        note->setObjectName(QStringLiteral("clickerUnavailable"));
-        note->setAutoSize(false);
-        note->setWordWrap(true);
-        note->setGeometry(12, 253, 255, 30);
-        note->setTextColor(forms::namedColor(QStringLiteral("red")));
-        note->setCaption(QString::fromUtf8(kUnavailableNote));
+    if (m_desktop == nullptr)
+        addClickerNote("clickerUnavailable", kUnavailableNote);
+    else if (m_situation.waylandSession)
+        addClickerNote("clickerWaylandNote", clicker::kXWaylandNote);
+}
+
+namespace {
+// Runs an action whenever the watched widget gets a new size.
+class OnResize : public QObject {
+public:
+    OnResize(QWidget& watched, std::function<void()> action)
+        : QObject(&watched), m_action(std::move(action)) {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            m_action();
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+}  // namespace
+
+// Red like the page's other warnings. Its text is also its accessible name, so a screen reader reads it.
+void TForm1::addClickerNote(const char* name, std::string_view text) {
+    auto* note = new forms::Label(ui->ts1);
+    note->setObjectName(QString::fromLatin1(name));
+    note->setAutoSize(false);
+    note->setWordWrap(true);
+    note->setTextColor(forms::namedColor(QStringLiteral("red")));
+    note->setCaption(forms::qstr(text));
+    note->setAccessibleName(forms::qstr(text));
+    if (m_clickerNotes.empty())
+        new OnResize(*ui->ts1, [this] { layClickerNotes(); });
+    m_clickerNotes.push_back(note);
+    layClickerNotes();
+}
+
+// The page has room under the three group boxes on the left and, where the usage text ends early enough,
+// under it on the right. The notes go there in order, each as tall as its wrapped text; where they do not
+// fit in the page's own characters they take smaller ones.
+void TForm1::layClickerNotes() {
+    struct Room {
+        int left, top, width;
+    };
+    const int gap = 2;
+    const int bottom = ui->ts1->height();
+    const Room rooms[] = {{ui->grp3->x(), ui->grp3->geometry().bottom() + 1 + gap, ui->grp3->width()},
+                          {ui->lbl6->x(), ui->lbl6->geometry().bottom() + 1 + gap, ui->lbl6->width()}};
+    const int pixelSizes[] = {kWindowFontPixels, kWindowFontPixels - 1, kWindowFontPixels - 2};
+    for (const int pixels : pixelSizes) {
+        int tops[] = {rooms[0].top, rooms[1].top};
+        bool placed = true;
+        for (forms::Label* note : m_clickerNotes) {
+            QFont font = note->font();
+            font.setPixelSize(pixels);
+            note->setFont(font);
+            std::size_t room = 0;
+            while (room < std::size(rooms) && tops[room] + note->heightForWidth(rooms[room].width) > bottom)
+                ++room;
+            if (room == std::size(rooms)) {
+                // Nowhere left: under the group boxes all the same, the last size being the smallest.
+                room = 0;
+                placed = false;
+            }
+            const int height = note->heightForWidth(rooms[room].width);
+            note->setGeometry(rooms[room].left, tops[room], rooms[room].width, height);
+            tops[room] += height + gap;
+        }
+        if (placed)
+            return;
     }
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "clicker/report_gate.h"
 #include "desktop/desktop.h"
@@ -35,8 +36,10 @@ class TForm1 : public QWidget, private desktop::HotKeyReceiver {
 public:
     // A window with no desktop back end: it registers no hot keys and synthesises no input.
     explicit TForm1(QWidget* parent = nullptr);
-    // A window whose clicker works through the given back end, which must outlive it.
+    // A window whose clicker works through the given back end, which must outlive it; the situation says
+    // what the clicker's page tells the player about where that back end's input reaches.
     explicit TForm1(desktop::Desktop& backEnd, QWidget* parent = nullptr);
+    TForm1(desktop::Desktop& backEnd, const desktop::Situation& situation, QWidget* parent = nullptr);
     ~TForm1() override;
 
     TForm1(const TForm1&) = delete;
@@ -101,7 +104,7 @@ private:
     void fitLabels();
 
     // clicker: the back end (null: none), the capture, start and stop, the conversions of the cycle.
-    TForm1(desktop::Desktop* backEnd, QWidget* parent);
+    TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, QWidget* parent);
     void hotKey(std::int32_t id) noexcept override;
     desktop::Desktop& input();
     void capture(clicker::Target target);
@@ -118,6 +121,11 @@ private:
     std::int64_t tickMoment(const forms::Timer& timer);
     std::chrono::steady_clock::time_point onTimerClock(std::int64_t moment);
     desktop::Desktop* m_desktop = nullptr;
+    desktop::Situation m_situation;
+    // The page's notes on what cannot work here, in the free room at the foot of the page.
+    void addClickerNote(const char* name, std::string_view text);
+    void layClickerNotes();
+    std::vector<forms::Label*> m_clickerNotes;
     clicker::ReportGate m_cycleReports;
     bool m_preciseTiming = false;  // the back end holds precise timing for a running cycle
 

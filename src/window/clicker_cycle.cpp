@@ -55,13 +55,17 @@ std::int64_t TForm1::tapAndClick(std::int64_t pressed, std::int32_t waitBeforeMo
 }
 
 // N and M are converted at every tick, and a bad text fails every second while the bag clicks go on.
-// The error box's modal loop keeps the timers running, so each failure would open one more box on top
-// of the last while the player is away; one open box per source and message is enough.
+// The error box opens inside the failing timer's tick, and while that tick has not returned Qt does not
+// run the same timer again; its modal loop keeps every other timer and the hot keys running, though. A
+// timer switched off and on meanwhile is a new timer to Qt and ticks inside the open box: a renewal
+// re-enables tmr5 while its box on a bad M is open, Delete then Insert re-enable tmr3 and tmr5. Without
+// the gate each such tick would open one more box on top of the last while the player is away; one open
+// box per source and message is enough, and once it is closed the next failure is shown again.
 std::optional<std::int32_t> TForm1::cycleNumber(forms::Edit& box, std::string_view source) {
     try {
         return runtime::textToInt32(forms::utf8(box));
     } catch (const runtime::Error& error) {
-        const std::string message = error.what();
+        const std::string message = error.message();
         if (m_cycleReports.open(source, message)) {
             struct CloseReport {
                 clicker::ReportGate& gate;
@@ -69,7 +73,7 @@ std::optional<std::int32_t> TForm1::cycleNumber(forms::Edit& box, std::string_vi
                 const std::string& message;
                 ~CloseReport() { gate.close(source, message); }
             } closeReport{m_cycleReports, source, message};
-            forms::showErrorBox(QString::fromStdString(message));
+            forms::showErrorBox(forms::qstr(message));
         }
         return std::nullopt;
     }

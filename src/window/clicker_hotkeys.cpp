@@ -15,6 +15,7 @@
 #include "forms/text.h"
 #include "forms/timer.h"
 #include "runtime/number.h"
+#include "runtime/random.h"
 #include "ui_Unit1.h"
 
 using forms::qstr;
@@ -22,10 +23,7 @@ using forms::utf8;
 
 namespace {
 
-void giveRandomColour(QWidget& group) {
-    const clicker::Colour colour = clicker::randomHintColour();
-    forms::setTextColor(group, QColor(colour.red, colour.green, colour.blue));
-}
+void giveRandomColour(QWidget& group) { forms::setTextColor(group, forms::qcolor(runtime::randomColour())); }
 
 }  // namespace
 
@@ -38,9 +36,13 @@ void TForm1::FormCreate() {
     if (m_desktop != nullptr) {
         for (std::size_t i = 0; i < HotKeyIds.size(); ++i)
             HotKeyIds[i] = m_desktop->addGlobalAtom(std::to_string(i));
-        // A key another program holds is simply never delivered here.
+        // A key another program holds is never delivered here: the page names it, so that the player
+        // does not wait for it.
+        std::array<bool, 5> registered{};
         for (std::size_t i = 0; i < HotKeyIds.size(); ++i)
-            m_desktop->registerHotKey(*this, HotKeyIds[i], 0, clicker::kHotKeys[i]);
+            registered[i] = m_desktop->registerHotKey(*this, HotKeyIds[i], 0, clicker::kHotKeys[i]);
+        if (const std::string note = clicker::heldKeysNote(registered); !note.empty())
+            addClickerNote("clickerHeldKeys", note);
     }
     ToolTicks = 0;
     CycleTicks = 0;

@@ -7,6 +7,7 @@
 #include "forms/clipboard.h"
 #include "forms/dialogs.h"
 #include "forms/label.h"
+#include "forms/look.h"
 #include "forms/timer.h"
 #include "runtime/random.h"
 #include "ui_Unit1.h"
@@ -27,10 +28,4 @@ void TForm1::Label7Click() { copyWithHeading(ui->Edit34->text(), *ui->Label7); }
 
 void TForm1::lbl13Click() { copyWithHeading(QString::fromUtf8("买金还是买仙玉划算"), *ui->lbl13); }
 
-void TForm1::Timer1Timer() {
-    // Each component is below 255; the draws go blue, green, red.
-    const int blue = runtime::Random(255);
-    const int green = runtime::Random(255);
-    const int red = runtime::Random(255);
-    ui->Label40->setTextColor(QColor(red, green, blue));
-}
+void TForm1::Timer1Timer() { ui->Label40->setTextColor(forms::qcolor(runtime::randomColour())); }
