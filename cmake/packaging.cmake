@@ -3,7 +3,12 @@
 
 include(GNUInstallDirs)
 
-install(TARGETS Project1 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+  # The players' zip: Project1.exe at the top with its DLLs beside it, so that a double-click starts it.
+  install(TARGETS Project1 RUNTIME DESTINATION .)
+else()
+  install(TARGETS Project1 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 if(UNIX AND NOT APPLE)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/lansha-calculator.desktop
@@ -14,9 +19,20 @@ if(UNIX AND NOT APPLE)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
 endif()
 
-if(WIN32)
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  # Beside Project1.exe: the Qt DLLs, the platform plug-in and the MinGW run-time. windeployqt, which
+  # finds them on Windows, does not run on the Linux host of a cross build; the list is short and fixed.
+  install(FILES ${CALC_QT_MINGW_DIR}/bin/Qt6Core.dll ${CALC_QT_MINGW_DIR}/bin/Qt6Gui.dll
+                ${CALC_QT_MINGW_DIR}/bin/Qt6Widgets.dll ${CALC_MINGW_RUNTIME_DLLS} DESTINATION .)
+  install(FILES ${CALC_QT_MINGW_DIR}/plugins/platforms/qwindows.dll DESTINATION platforms)
+  install(FILES ${CALC_QT_MINGW_DIR}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
+elseif(WIN32)
   # Beside Project1.exe: the Qt DLLs and plug-ins it loads (windeployqt).
-  qt_generate_deploy_app_script(TARGET Project1 OUTPUT_SCRIPT calc_deploy_script NO_UNSUPPORTED_PLATFORM_ERROR)
+  if(Qt6_VERSION VERSION_LESS 6.5)
+    qt_generate_deploy_app_script(TARGET Project1 FILENAME_VARIABLE calc_deploy_script NO_UNSUPPORTED_PLATFORM_ERROR)
+  else()
+    qt_generate_deploy_app_script(TARGET Project1 OUTPUT_SCRIPT calc_deploy_script NO_UNSUPPORTED_PLATFORM_ERROR)
+  endif()
   install(SCRIPT ${calc_deploy_script})
 endif()
 
@@ -43,7 +59,9 @@ if(UNIX AND NOT APPLE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
 elseif(WIN32)
+  # lansha-calculator-<version>-win64.zip, one folder inside.
   set(CPACK_GENERATOR "ZIP")
+  set(CPACK_SYSTEM_NAME "win64")
 endif()
 
 include(CPack)

@@ -1,7 +1,26 @@
-# The win32 desktop back end under Wine on Xvfb (run_wine_test.sh cross-compiles and runs it). Skipped
-# only where MinGW-w64, Wine or Xvfb cannot be installed; the first run also makes the Wine prefix.
-if(NOT WIN32)
+# The win32 desktop back end in programs of its own, without Qt, run under Wine in the Windows build.
+if(NOT CALC_DESKTOP_BACKEND STREQUAL "win32")
+  return()
+endif()
+
+# The back end as Project1 opens it: a hot key registered and released.
+add_executable(win32_driver ${CMAKE_CURRENT_LIST_DIR}/../win32_driver.cpp)
+target_link_libraries(win32_driver PRIVATE calc_desktop_native)
+
+# The back end on a real X server: hot keys from XTest, the cursor both ways, synthesised clicks and key 1
+# into a Wine window. run_wine_test.sh plays the player's side with xdotool.
+add_executable(wine_desktop_driver ${CMAKE_CURRENT_LIST_DIR}/wine_desktop_driver.cpp
+                                   ${PROJECT_SOURCE_DIR}/src/desktop/win32_desktop.cpp)
+target_include_directories(wine_desktop_driver PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(wine_desktop_driver PRIVATE user32)
+
+# The tests that drive Wine programs on an X server of their own share a second prefix, one at a time: a
+# wineserver serves one display, and each of them ends its server when done.
+if(CALC_REGISTER_TESTS)
+  add_test(NAME desktop_win32_driver COMMAND win32_driver)
+  set_tests_properties(desktop_win32_driver PROPERTIES LABELS wine PASS_REGULAR_EXPRESSION "^PASS: ")
   add_test(NAME desktop_win32_wine
-           COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_wine_test.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/wine)
-  set_tests_properties(desktop_win32_wine PROPERTIES LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300)
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_wine_test.sh $<TARGET_FILE:wine_desktop_driver> ${CALC_WINE_PREFIX}-x
+                   ${CMAKE_CURRENT_BINARY_DIR}/wine)
+  set_tests_properties(desktop_win32_wine PROPERTIES LABELS wine RESOURCE_LOCK wine_x TIMEOUT 300)
 endif()
