@@ -25,6 +25,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_xvfb "$work_dir"
+wine_server_ready 1
 window_title="Wine desktop test"
 echo "Xvfb on $DISPLAY, WINEPREFIX=$WINEPREFIX"
 

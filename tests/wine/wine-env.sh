@@ -28,7 +28,7 @@ wine_prefix_ready() {
     flock 9
     [ -f "$WINEPREFIX/.calc-ready" ] && exit 0
     rm -rf "$WINEPREFIX"
-    if ! timeout 120 wineboot -i >"$WINEPREFIX.log" 2>&1 || ! timeout 60 wineserver -w; then
+    if ! timeout 120 wineboot -i >"$WINEPREFIX.log" 2>&1 9>&- || ! timeout 60 wineserver -w; then
       echo "wineboot did not finish:" >&2
       cat "$WINEPREFIX.log" >&2
       exit 1
@@ -46,11 +46,25 @@ wine_prefix_ready() {
             printf '"%s"="WenQuanYi Micro Hei"\n' "$family"
           done
         } >"$reg"
-        timeout 60 wine regedit "$reg" >>"$WINEPREFIX.log" 2>&1 && timeout 60 wineserver -w
+        timeout 60 wine regedit "$reg" >>"$WINEPREFIX.log" 2>&1 9>&- && timeout 60 wineserver -w
         ;;
       *) echo "no WenQuanYi font found: Chinese captions show as boxes under Wine" >&2 ;;
     esac
     touch "$WINEPREFIX/.calc-ready"
+  ) 9>"$WINEPREFIX.lock"
+}
+
+# Starts the prefix's wineserver if none runs, kept for $1 seconds (default 5) after its last program, and
+# with it Wine's own background processes (services, device drivers). Those live as long as the server
+# and inherit the descriptors of the program that started them: started here, they hold none of the
+# caller's, so that ctest sees a test's output end with the test.
+wine_server_ready() {
+  (
+    flock 9
+    # The server and Wine's processes must not inherit the lock.
+    if wineserver -p "${1:-5}" </dev/null >/dev/null 2>&1 9>&-; then
+      timeout 60 wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
+    fi
   ) 9>"$WINEPREFIX.lock"
 }
 

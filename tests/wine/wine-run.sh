@@ -22,7 +22,6 @@ source "$(dirname "$0")/wine-env.sh"
 wine_env "$prefix" "$path"
 wine_prefix_ready
 unset DISPLAY WAYLAND_DISPLAY
-# A wineserver kept for a few seconds after the last program, started without the caller's output: the
-# next test starts quickly, and ctest does not wait for the server to hold its pipe.
-wineserver -p 5 </dev/null >/dev/null 2>&1 || true
+# Kept for a few seconds after each program, the server makes the next test start quickly.
+wine_server_ready 5
 exec wine "$@"

@@ -14,6 +14,10 @@ add_executable(wine_desktop_driver ${CMAKE_CURRENT_LIST_DIR}/wine_desktop_driver
 target_include_directories(wine_desktop_driver PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(wine_desktop_driver PRIVATE user32)
 
+# A window standing for the game in the session of Project1.exe under Wine.
+add_executable(game_window ${CMAKE_CURRENT_LIST_DIR}/game_window.cpp)
+target_link_libraries(game_window PRIVATE user32)
+
 # The tests that drive Wine programs on an X server of their own share a second prefix, one at a time: a
 # wineserver serves one display, and each of them ends its server when done.
 if(CALC_REGISTER_TESTS)
@@ -23,4 +27,15 @@ if(CALC_REGISTER_TESTS)
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_wine_test.sh $<TARGET_FILE:wine_desktop_driver> ${CALC_WINE_PREFIX}-x
                    ${CMAKE_CURRENT_BINARY_DIR}/wine)
   set_tests_properties(desktop_win32_wine PROPERTIES LABELS wine RESOURCE_LOCK wine_x TIMEOUT 300)
+  if(CALC_WITH_QT)
+    # Project1.exe as a player uses it: window, pages, a stall session, a crafting copy, a clicker cycle.
+    string(REPLACE ";" ":" calc_dll_folders "${CALC_WINE_DLL_FOLDERS}")
+    add_test(NAME project1_wine_session
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/project1_session.sh $<TARGET_FILE:Project1> $<TARGET_FILE:game_window>
+                     ${CALC_WINE_PREFIX}-x ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/project1_session)
+    # The players' zip, unpacked and started.
+    add_test(NAME windows_zip COMMAND ${CMAKE_CURRENT_LIST_DIR}/zip_check.sh ${CMAKE_BINARY_DIR} ${CALC_WINE_PREFIX}-x
+                                      ${CMAKE_CURRENT_BINARY_DIR}/windows_zip)
+    set_tests_properties(project1_wine_session windows_zip PROPERTIES LABELS wine RESOURCE_LOCK wine_x TIMEOUT 300)
+  endif()
 endif()
