@@ -105,6 +105,11 @@ show_page() {
 }
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+# A shown window of the program other than the main one (a message box) into $box.
+message_box() {
+  box=$(xdotool search --onlyvisible --classname '^project1\.exe$' 2>/dev/null | grep -vx "$window" | head -n1 || true)
+  [ -n "$box" ]
+}
 # What a player copies from a box: double-click selects its figure, Ctrl+C copies it.
 copy_box() {
   xdotool mousemove --sync $((origin_x + $1)) $((origin_y + $2)) click --repeat 2 --delay 80 1
@@ -147,34 +152,41 @@ show_page 1
 printf '' | xclip -selection clipboard
 click_at 280 221
 click_at 391 28
-box=$(timeout 10 xdotool search --sync --onlyvisible --name "^岚砂理财计算器" | grep -vx "$window" | head -n1 || true)
 wait_for 10 test -n "$(clipboard)" || true
+box=""
+wait_for 10 message_box || true
 expected_plan=$(printf '%s\n' "完成熟练度:40000" ">>>单击复制分享<<<" "所需制作装备总数:" "607(件)" "材料⑴总价:" \
   "995.48(金)" "材料⑴数量:" ">>>60(组)140(个)<<<" "材料⑵总价:" "529.304(金)" "材料⑵数量:" \
   ">>>24(组)56(个)<<<" "总共技能耗金:" "15(砖)24(金)78(银)40(铜)" "可兑换为仙玉:36(手)" "所需仙玉换金:39(手)")
 check "crafting result copied from the label" "$(clipboard | tr -d '\r')" "$expected_plan"
 import -window root "$work/crafting-copied.png"
+check "confirmation box shown" "$([ -n "$box" ] && echo yes)" yes
 if [ -n "$box" ]; then
-  xdotool windowfocus --sync "$box" key Return
-  sleep 0.5
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+  wait_for 10 sh -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable" || true
+  check "confirmation box closed by Return" "$(xwininfo -id "$box" 2>/dev/null | grep -c IsViewable || true)" 0
 fi
-check "confirmation box closed" "$(xdotool search --onlyvisible --name "^岚砂理财计算器" | grep -vxc "$window" || true)" 0
 
-# The clicker: N = 1 second per tool, M = 2 tools, typed into its page as tools/clicker_harness.sh
-# does (from the first page, Ctrl+Tab twice, then Tab to each box).
+# The clicker: N = 1 second per tool into Edit39, M = 2 tools into Edit40.
 xdotool windowfocus --sync "$window"
-show_page 1
-xdotool key ctrl+Tab ctrl+Tab Tab
-xdotool type 1
-xdotool key Tab
-xdotool type 2
+show_page 3
+for box_and_text in "183 216 1" "118 257 2"; do
+  read -r x y text <<<"$box_and_text"
+  xdotool mousemove --sync $((origin_x + x)) $((origin_y + y)) click --repeat 2 --delay 80 1
+  xdotool type --delay 60 "$text"
+done
 sleep 0.3
 import -window "$window" "$work/clicker.png"
 
 # The hot keys go to the game's window, as they would while the player is in the game; each one held
 # by a separate press and release.
+# The player clicks into the game first: without a window manager only that makes the game Wine's
+# foreground window, which the synthesised key 1 goes to (the X focus alone does not).
 craft_x=150 craft_y=120 bag_x=900 bag_y=650
 xdotool windowfocus --sync "$game_window"
+xdotool mousemove --sync 20 740 click 1
+sleep 0.5
 hot_key() {
   xdotool keydown "$1"
   sleep 0.1
@@ -185,21 +197,25 @@ xdotool mousemove --sync "$craft_x" "$craft_y"
 hot_key Prior
 xdotool mousemove --sync "$bag_x" "$bag_y"
 hot_key Next
+before_start=$(wc -l <"$work/game.log")
 hot_key Insert
 
 # The cycle: key 1, a second later the craft-all click, the bag clicks of the tool's second, and the
 # same again for the second tool after the renewal.
-count() { grep -c -x "$1" "$work/game.log" || true; }
+# What the game received from the start on.
+cycle_log() { tail -n +$((before_start + 1)) "$work/game.log" | tr -d '\r'; }
+count() { cycle_log | grep -c -x "$1" || true; }
 wait_for 40 test "$(count "left $craft_x $craft_y")" -ge 2 || true
 sleep 4
 check "key 1 presses" "$(count "key 49")" 2
 check "craft-all clicks" "$(count "left $craft_x $craft_y")" 2
 right=$(count "right $bag_x $bag_y")
 check "bag clicks arrived" "$([ "$right" -ge 2 ] && echo yes || echo "no ($right)")" yes
+cycle_log >"$work/game.txt"
 check "nothing else arrived" "$(grep -v -x -e "key 49" -e "left $craft_x $craft_y" -e "right $bag_x $bag_y" \
-  "$work/game.log" | grep -v -x ready || true)" ""
-first_key=$(grep -n -x "key 49" "$work/game.log" | head -n1 | cut -d: -f1)
-first_left=$(grep -n -x "left $craft_x $craft_y" "$work/game.log" | head -n1 | cut -d: -f1)
+  "$work/game.txt" || true)" ""
+first_key=$(grep -n -x "key 49" "$work/game.txt" | head -n1 | cut -d: -f1)
+first_left=$(grep -n -x "left $craft_x $craft_y" "$work/game.txt" | head -n1 | cut -d: -f1)
 check "key 1 before the first craft-all click" "$([ "${first_key:-0}" -gt 0 ] && [ "${first_key:-0}" -lt "${first_left:-0}" ] && echo yes)" yes
 import -window root "$work/after-cycle.png"
 

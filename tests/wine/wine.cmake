@@ -17,6 +17,10 @@ target_link_libraries(wine_desktop_driver PRIVATE user32)
 # A window standing for the game in the session of Project1.exe under Wine.
 add_executable(game_window ${CMAKE_CURRENT_LIST_DIR}/game_window.cpp)
 target_link_libraries(game_window PRIVATE user32)
+# The three run from scripts too, with nothing on Wine's path: linked with the MinGW run-time inside.
+target_link_options(win32_driver PRIVATE -static)
+target_link_options(wine_desktop_driver PRIVATE -static)
+target_link_options(game_window PRIVATE -static)
 
 # The tests that drive Wine programs on an X server of their own share a second prefix, one at a time: a
 # wineserver serves one display, and each of them ends its server when done.
