@@ -22,10 +22,35 @@ endif()
 if(WIN32 AND CMAKE_CROSSCOMPILING)
   # Beside Project1.exe: the Qt DLLs, the platform plug-in and the MinGW run-time. windeployqt, which
   # finds them on Windows, does not run on the Linux host of a cross build; the list is short and fixed.
-  install(FILES ${CALC_QT_MINGW_DIR}/bin/Qt6Core.dll ${CALC_QT_MINGW_DIR}/bin/Qt6Gui.dll
-                ${CALC_QT_MINGW_DIR}/bin/Qt6Widgets.dll ${CALC_MINGW_RUNTIME_DLLS} DESTINATION .)
-  install(FILES ${CALC_QT_MINGW_DIR}/plugins/platforms/qwindows.dll DESTINATION platforms)
-  install(FILES ${CALC_QT_MINGW_DIR}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
+  # Stripped copies: Debian's MinGW run-time DLLs carry their debug information (libstdc++-6.dll is 23 MB
+  # as shipped, 2 MB stripped), the Qt DLLs their symbol tables.
+  set(calc_runtime_dir ${CMAKE_BINARY_DIR}/windows-runtime)
+  set(calc_stripped "")
+  foreach(entry IN ITEMS ".:${CALC_QT_MINGW_DIR}/bin/Qt6Core.dll" ".:${CALC_QT_MINGW_DIR}/bin/Qt6Gui.dll"
+                         ".:${CALC_QT_MINGW_DIR}/bin/Qt6Widgets.dll"
+                         "platforms:${CALC_QT_MINGW_DIR}/plugins/platforms/qwindows.dll"
+                         "styles:${CALC_QT_MINGW_DIR}/plugins/styles/qwindowsvistastyle.dll")
+    string(REPLACE ":" ";" entry "${entry}")
+    list(GET entry 0 calc_destination)
+    list(GET entry 1 calc_dll)
+    list(APPEND calc_dlls "${calc_destination}|${calc_dll}")
+  endforeach()
+  foreach(calc_dll IN LISTS CALC_MINGW_RUNTIME_DLLS)
+    list(APPEND calc_dlls ".|${calc_dll}")
+  endforeach()
+  foreach(entry IN LISTS calc_dlls)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 calc_destination)
+    list(GET entry 1 calc_dll)
+    get_filename_component(calc_name "${calc_dll}" NAME)
+    set(calc_copy ${calc_runtime_dir}/${calc_destination}/${calc_name})
+    add_custom_command(OUTPUT ${calc_copy} DEPENDS ${calc_dll}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${calc_runtime_dir}/${calc_destination}
+                       COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${calc_copy} ${calc_dll} VERBATIM)
+    list(APPEND calc_stripped ${calc_copy})
+    install(FILES ${calc_copy} DESTINATION ${calc_destination})
+  endforeach()
+  add_custom_target(windows_runtime ALL DEPENDS ${calc_stripped})
 elseif(WIN32)
   # Beside Project1.exe: the Qt DLLs and plug-ins it loads (windeployqt).
   if(Qt6_VERSION VERSION_LESS 6.5)

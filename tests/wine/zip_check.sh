@@ -50,5 +50,16 @@ if [ -z "$window" ]; then
   cat "$work/program.log" >&2
   exit 1
 fi
-import -window "$window" "$work/window.png"
-echo "PASS: unpacked from $(basename "$zip"), Project1.exe mapped \"$(xdotool getwindowname "$window")\""
+# Painted, not only mapped: the page's captions and boxes give the picture many colours.
+colours=0
+for _ in $(seq 40); do
+  import -window "$window" "$work/window.png"
+  colours=$(convert "$work/window.png" -format %k info:)
+  [ "$colours" -gt 16 ] && break
+  sleep 0.25
+done
+if [ "$colours" -le 16 ]; then
+  echo "FAIL: the window of Project1.exe from the unpacked zip stays blank ($work/window.png)" >&2
+  exit 1
+fi
+echo "PASS: unpacked from $(basename "$zip"), Project1.exe shows \"$(xdotool getwindowname "$window")\""
