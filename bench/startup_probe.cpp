@@ -40,7 +40,8 @@ int fail(const char* what) {
 xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
     Reply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
+                              xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+                              nullptr),
         &std::free);
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
@@ -48,8 +49,8 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
 // The _NET_WM_PID that Qt sets on its top-level windows; 0 when the window has none.
 pid_t windowPid(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmPid) {
     Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, netWmPid, XCB_ATOM_CARDINAL, 0, 1),
-                               nullptr),
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, netWmPid, XCB_ATOM_CARDINAL, 0, 1), nullptr),
         &std::free);
     if (!reply || xcb_get_property_value_length(reply.get()) < 4)
         return 0;
@@ -110,7 +111,8 @@ int main(int argc, char* argv[]) {
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     // Checked, so that the selection is in force before the program starts.
     if (Reply<xcb_generic_error_t> error(
-            xcb_request_check(connection, xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask)),
+            xcb_request_check(
+                connection, xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask)),
             &std::free);
         error)
         return fail("cannot watch the root window");
@@ -123,7 +125,8 @@ int main(int argc, char* argv[]) {
     double mappedMs = -1.0;
     pollfd watched{xcb_get_file_descriptor(connection), POLLIN, 0};
     while (mappedMs < 0.0) {
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         if (waited > timeoutMs) {
             end(pid);
             return fail("the program mapped no window in time");

@@ -96,41 +96,51 @@ struct Window {
 
     forms::Edit* edit(const char* name) { return form.findChild<forms::Edit*>(QString::fromLatin1(name)); }
     QPushButton* button(const char* name) { return form.findChild<QPushButton*>(QString::fromLatin1(name)); }
-    void showPage(int index) { form.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(index); }
+    void showPage(int index) {
+        form.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(index);
+    }
 };
 
 Window* window = nullptr;
 
 void registerKeystroke(const std::string& name, const char* boxName, bool painted) {
-    benchmark::RegisterBenchmark(name.c_str(), [name, boxName, painted](benchmark::State& state) {
-        QLineEdit* box = boxName == nullptr ? &window->plain : window->edit(boxName);
-        if (boxName != nullptr)
-            window->showPage(1);
-        box->activateWindow();
-        startTyping(*box);
-        timeEach(state, name, [] {}, [box, painted] { keystroke(*box, painted); });
-        state.SetLabel("per keystroke");
-    })->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [name, boxName, painted](benchmark::State& state) {
+                                     QLineEdit* box =
+                                         boxName == nullptr ? &window->plain : window->edit(boxName);
+                                     if (boxName != nullptr)
+                                         window->showPage(1);
+                                     box->activateWindow();
+                                     startTyping(*box);
+                                     timeEach(
+                                         state, name, [] {}, [box, painted] { keystroke(*box, painted); });
+                                     state.SetLabel("per keystroke");
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
 }
 
 // A click on a page's button; between clicks one input flips between two values (untimed), so that each
 // click computes and writes a different result.
 void registerClick(const std::string& name, int page, const char* buttonName, const char* inputName,
                    QString first, QString second) {
-    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-        window->showPage(page);
-        QPushButton* button = window->button(buttonName);
-        forms::Edit* input = window->edit(inputName);
-        bool flip = false;
-        timeEach(
-            state, name,
-            [&] {
-                flip = !flip;
-                input->setText(flip ? first : second);
-            },
-            [button] { button->click(); });
-        state.SetLabel("per click");
-    })->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [=](benchmark::State& state) {
+                                     window->showPage(page);
+                                     QPushButton* button = window->button(buttonName);
+                                     forms::Edit* input = window->edit(inputName);
+                                     bool flip = false;
+                                     timeEach(
+                                         state, name,
+                                         [&] {
+                                             flip = !flip;
+                                             input->setText(flip ? first : second);
+                                         },
+                                         [button] { button->click(); });
+                                     state.SetLabel("per click");
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
 }
 
 // Repetitions interleaved at random, so that a slow spell of the machine falls on every benchmark alike;
@@ -165,13 +175,14 @@ void printSummary() {
     const auto verdict = [](bool met) { return met ? "met" : "NOT MET"; };
     std::printf("\nSummary: medians of every timed operation in this run\n");
     std::printf("  keystroke, plain QLineEdit (no handlers)   %8.2f us\n", plain);
-    for (const auto& [label, value] : {std::pair{"Edit9 (brick)", stall}, std::pair{"Edit13 (copper)", copper}}) {
+    for (const auto& [label, value] :
+         {std::pair{"Edit9 (brick)", stall}, std::pair{"Edit13 (copper)", copper}}) {
         if (value <= 0.0)
             continue;
         std::printf("  keystroke, stall %-16s          %8.2f us   goal <= %.0f us: %s\n", label, value,
                     kKeystrokeGoalMicros, verdict(value <= kKeystrokeGoalMicros));
-        std::printf("    ratio to the plain QLineEdit             %8.2f x    goal <= %.0f x:  %s\n", value / plain,
-                    kKeystrokeRatioGoal, verdict(value / plain <= kKeystrokeRatioGoal));
+        std::printf("    ratio to the plain QLineEdit             %8.2f x    goal <= %.0f x:  %s\n",
+                    value / plain, kKeystrokeRatioGoal, verdict(value / plain <= kKeystrokeRatioGoal));
     }
     const double plainPainted = micros("keystroke_painted/plain_QLineEdit");
     const double stallPainted = micros("keystroke_painted/stall_Edit9");

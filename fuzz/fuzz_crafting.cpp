@@ -31,9 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     crafting::Inputs boxes;
     // In the order of the page: Edit1, Edit2, Edit10, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8.
-    std::string* const fields[] = {&boxes.totalProficiency, &boxes.doneProficiency, &boxes.proficiencyPerItem,
-                                   &boxes.material1PerItem, &boxes.material2PerItem, &boxes.material1Price,
-                                   &boxes.material2Price,   &boxes.npcPrice,         &boxes.goldPerJadeHand};
+    std::string* const fields[] = {
+        &boxes.totalProficiency, &boxes.doneProficiency,  &boxes.proficiencyPerItem,
+        &boxes.material1PerItem, &boxes.material2PerItem, &boxes.material1Price,
+        &boxes.material2Price,   &boxes.npcPrice,         &boxes.goldPerJadeHand};
     for (std::string* field : fields)
         *field = input.ConsumeRandomLengthString(64);
 
@@ -58,15 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string result = crafting::resultText(plan, total);
         require(std::count(result.begin(), result.end(), '\n') == 14, "fifteen lines", result);
         require(result.find('\r') == std::string::npos, "line feeds only", result);
-        require(crafting::remainingProficiencyLine(plan).rfind("完成熟练度:", 0) == 0, "remaining proficiency line");
+        require(crafting::remainingProficiencyLine(plan).rfind("完成熟练度:", 0) == 0,
+                "remaining proficiency line");
     } catch (const runtime::Error& error) {
         if (firstBad != readingOrder.end()) {
-            require(fuzzing::namesText(error, **firstBad), "the first bad box is named",
-                    error.what());
+            require(fuzzing::namesText(error, **firstBad), "the first bad box is named", error.what());
             return 0;
         }
-        require(fuzzing::isDocumentedError(error, {},
-                                           {runtime::kInvalidOperation, runtime::kDivisionByZero, runtime::kOverflow}),
+        require(fuzzing::isDocumentedError(
+                    error, {}, {runtime::kInvalidOperation, runtime::kDivisionByZero, runtime::kOverflow}),
                 "an arithmetic error the window documents", error.what());
     }
     return 0;

@@ -22,16 +22,17 @@ namespace {
 
 BigInt bigFrom(FuzzedDataProvider& input, std::size_t maxBytes) {
     BigInt value = 0;
-    for (const std::uint8_t byte : input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<std::size_t>(0, maxBytes)))
+    for (const std::uint8_t byte :
+         input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<std::size_t>(0, maxBytes)))
         value = (value << 8) | byte;
     return value;
 }
 
 void checkRoundTrip(FuzzedDataProvider& input) {
-    const Figures figures{input.ConsumeIntegralInRange<std::int64_t>(0, std::numeric_limits<std::int64_t>::max()),
-                          input.ConsumeIntegralInRange<std::int64_t>(0, 99),
-                          input.ConsumeIntegralInRange<std::int64_t>(0, 99),
-                          input.ConsumeIntegralInRange<std::int64_t>(0, 99)};
+    const Figures figures{
+        input.ConsumeIntegralInRange<std::int64_t>(0, std::numeric_limits<std::int64_t>::max()),
+        input.ConsumeIntegralInRange<std::int64_t>(0, 99), input.ConsumeIntegralInRange<std::int64_t>(0, 99),
+        input.ConsumeIntegralInRange<std::int64_t>(0, 99)};
     const Exact value = trade::compose(figures.brick, figures.gold, figures.silver, figures.copper);
     require(trade::split(value) == figures, "split after compose gives the figures back");
     const Figures negated{-figures.brick, -figures.gold, -figures.silver, -figures.copper};
@@ -57,7 +58,8 @@ void checkAnyValue(FuzzedDataProvider& input) {
         return;
     }
     require(bricks <= std::numeric_limits<std::int64_t>::max(), "a brick figure past the range is an error");
-    const BigInt sum = BigInt(figures.brick) * trade::kCopperPerBrick + BigInt(figures.gold) * trade::kCopperPerGold +
+    const BigInt sum = BigInt(figures.brick) * trade::kCopperPerBrick +
+                       BigInt(figures.gold) * trade::kCopperPerGold +
                        BigInt(figures.silver) * trade::kCopperPerSilver + BigInt(figures.copper);
     require(sum == whole, "the figures add up to the whole copper");
     for (const std::int64_t figure : {figures.gold, figures.silver, figures.copper})
@@ -65,7 +67,8 @@ void checkAnyValue(FuzzedDataProvider& input) {
     for (const std::int64_t figure : {figures.brick, figures.gold, figures.silver, figures.copper})
         require(figure == 0 || (figure < 0) == (whole < 0), "every non-zero figure carries the sign");
     for (const std::int64_t figure : {figures.brick, figures.gold, figures.silver, figures.copper})
-        require(trade::figureText(figure) == runtime::formatGeneral(figure), "a figure shows in the general format");
+        require(trade::figureText(figure) == runtime::formatGeneral(figure),
+                "a figure shows in the general format");
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ Extended extendedFrom(FuzzedDataProvider& input) {
     const auto exponent = input.ConsumeIntegralInRange<std::uint16_t>(0, 0x7FFE);
     const bool negative = input.ConsumeBool();
     unsigned char bytes[sizeof(Extended)] = {};
-    const std::uint64_t withIntegerBit = exponent == 0 ? significand & ~(1ull << 63) : significand | (1ull << 63);
+    const std::uint64_t withIntegerBit =
+        exponent == 0 ? significand & ~(1ull << 63) : significand | (1ull << 63);
     std::memcpy(bytes, &withIntegerBit, 8);
     const std::uint16_t top = static_cast<std::uint16_t>(exponent | (negative ? 0x8000u : 0u));
     std::memcpy(bytes + 8, &top, 2);
@@ -78,7 +79,8 @@ Extended extendedFrom(FuzzedDataProvider& input) {
 
 BigInt bigFrom(FuzzedDataProvider& input, std::size_t maxBytes) {
     BigInt value = 0;
-    for (const std::uint8_t byte : input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<std::size_t>(0, maxBytes)))
+    for (const std::uint8_t byte :
+         input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<std::size_t>(0, maxBytes)))
         value = (value << 8) | byte;
     return value;
 }
@@ -156,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0: {
         const Extended value = extendedFrom(input);
         const std::string text = runtime::formatGeneral(value);
-        require(text == expectedExtendedText(value), "extended general format", text + " expected " + expectedExtendedText(value));
+        require(text == expectedExtendedText(value), "extended general format",
+                text + " expected " + expectedExtendedText(value));
         checkExact(runtime::toExact(value));
         break;
     }

@@ -70,15 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 require(text == "0", "an empty rate box gets \"0\"", text);
         });
     } catch (const runtime::Error& error) {
-        const std::vector<const std::string*> order = {&rating, &boxes.gold, &boxes.silver, &boxes.hands, &price,
-                                                       &direct};
-        const auto firstBad =
-            std::find_if(order.begin(), order.end(), [](const std::string* text) { return !readsAsNumber(*text); });
+        const std::vector<const std::string*> order = {&rating,      &boxes.gold, &boxes.silver,
+                                                       &boxes.hands, &price,      &direct};
+        const auto firstBad = std::find_if(order.begin(), order.end(),
+                                           [](const std::string* text) { return !readsAsNumber(*text); });
         // The direct rate is read only after the whole parts of the top-up route, which can fail first.
         const bool arithmetic = error.what() == runtime::kInvalidOperation;
         if (firstBad != order.end() && !(arithmetic && *firstBad == &direct))
-            require(fuzzing::namesText(error, **firstBad), "the first bad text is named",
-                    error.what());
+            require(fuzzing::namesText(error, **firstBad), "the first bad text is named", error.what());
         else
             require(arithmetic, "an arithmetic error the page documents", error.what());
     }

@@ -119,8 +119,8 @@ char16_t keyFrom(FuzzedDataProvider& input) {
     return input.ConsumeIntegral<char16_t>();
 }
 
-void checkVerdict(const BoxKind& kind, const std::u16string& text, std::size_t selStart, std::size_t selLength,
-                  char16_t key) {
+void checkVerdict(const BoxKind& kind, const std::u16string& text, std::size_t selStart,
+                  std::size_t selLength, char16_t key) {
     const shell::Verdict verdict = shell::applyRules(kind.filter, text, selStart, selLength, key);
     const std::size_t start = std::min(selStart, text.size());
     const shell::Verdict clamped =

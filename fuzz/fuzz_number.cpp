@@ -27,7 +27,8 @@ void checkIntegers(const std::string& text) {
     try {
         value = runtime::textToInt32(text);
     } catch (const runtime::Error& error) {
-        require(std::string_view(error.what()) == std::string_view(("'" + text + "' is not a valid integer value").c_str()),
+        require(std::string_view(error.what()) ==
+                    std::string_view(("'" + text + "' is not a valid integer value").c_str()),
                 "integer error message", error.what());
     }
     std::size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;

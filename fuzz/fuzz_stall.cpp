@@ -82,8 +82,7 @@ Composed composed(const AmountTexts& row) {
 
 void requireStepError(const runtime::Error& error, const Composed& price) {
     if (!price.value)
-        require(fuzzing::namesText(error, price.firstBad), "the first bad box is named",
-                error.what());
+        require(fuzzing::namesText(error, price.firstBad), "the first bad box is named", error.what());
     else
         require(error.what() == runtime::kInvalidOperation, "only a brick figure past the range fails",
                 error.what());
@@ -117,8 +116,8 @@ std::optional<std::string> sale(const AmountTexts& price) {
         requireFigures(proceeds, false);
         const Exact taxed = *value.value * Exact(95, 100);
         if (exactOf(stored) == taxed && whole(taxed) < kExactLimit)
-            require(trade::wholeCopper(proceeds) == runtime::formatGeneral(whole(taxed)), "proceeds are exact",
-                    stored);
+            require(trade::wholeCopper(proceeds) == runtime::formatGeneral(whole(taxed)),
+                    "proceeds are exact", stored);
     }
     return trade::wholeCopper(proceeds);
 }
@@ -163,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         figures = trade::figuresOf(profit);
     } catch (const runtime::Error& error) {
-        require(error.what() == runtime::kInvalidOperation, "the profit fails only past the brick range", error.what());
+        require(error.what() == runtime::kInvalidOperation, "the profit fails only past the brick range",
+                error.what());
         return 0;
     }
     requireFigures(figures, false);

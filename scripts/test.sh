@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the suite in the normal build, the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a short while, the Windows
-# build with every test under Wine, and the Debian package.
+# Installs what is missing, builds, checks the C++ style and runs every test: the suite in the normal
+# build, the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a
+# short while, the Windows build with every test under Wine, and the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
+echo "== C++ style (.clang-format) =="
+scripts/check-format.sh
 ctest --preset default -j "$(nproc)"
 
 echo "== The suite under AddressSanitizer and UndefinedBehaviorSanitizer =="

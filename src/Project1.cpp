@@ -28,9 +28,10 @@ bool displayReachable() {
 
 int main(int argc, char* argv[]) {
     if (!displayReachable()) {
-        std::fputs("Project1: no display found (DISPLAY is not set); start it from a desktop session, "
-                   "or under a virtual one with: xvfb-run ./build/default/src/Project1\n",
-                   stderr);
+        std::fputs(
+            "Project1: no display found (DISPLAY is not set); start it from a desktop session, "
+            "or under a virtual one with: xvfb-run ./build/default/src/Project1\n",
+            stderr);
         return 2;
     }
 #if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
@@ -44,7 +45,8 @@ int main(int argc, char* argv[]) {
     // The clicker's back end; where none can work the window is made without one and says so.
     const desktop::NativeDesktop native = desktop::openNativeDesktop();
     if (!native.desktop)
-        std::fprintf(stderr, "Project1: the auto-crafting clicker is off: %s\n", native.unavailableReason.c_str());
+        std::fprintf(stderr, "Project1: the auto-crafting clicker is off: %s\n",
+                     native.unavailableReason.c_str());
     const std::unique_ptr<TForm1> Form1 =
         native.desktop ? std::make_unique<TForm1>(*native.desktop) : std::make_unique<TForm1>();
     Form1->show();

@@ -44,7 +44,8 @@ using desktop::kVkPrior;
 const QString kToolCountMessage = QString::fromUtf8("请输入背包内工具总数");
 const QString kToolTimeMessage = QString::fromUtf8("请输入消耗一个20耐久工具的时间");
 const QString kPositionsMessage = QString::fromUtf8("请先获取完【全部制造】或【背包任意空格】坐标");
-const QString kIdleWording = QString::fromUtf8("未制造>>看来巷主是比较懒<<\n计时器【方便统计消耗\n20耐久工具时间】：");
+const QString kIdleWording =
+    QString::fromUtf8("未制造>>看来巷主是比较懒<<\n计时器【方便统计消耗\n20耐久工具时间】：");
 const QString kCraftingWording = QString::fromUtf8("计时器-已经开始制造时间：");
 
 class SwallowTimerEvents : public QObject {
@@ -68,18 +69,25 @@ struct Clicker {
     }
 
     forms::Edit& edit(const char* name) { return *form.findChild<forms::Edit*>(QString::fromLatin1(name)); }
-    forms::Label& label(const char* name) { return *form.findChild<forms::Label*>(QString::fromLatin1(name)); }
+    forms::Label& label(const char* name) {
+        return *form.findChild<forms::Label*>(QString::fromLatin1(name));
+    }
     QWidget& widget(const char* name) { return *form.findChild<QWidget*>(QString::fromLatin1(name)); }
     QTabWidget& pages() { return *form.findChild<QTabWidget*>(QStringLiteral("PageControl1")); }
     void showPage(const char* name) { pages().setCurrentWidget(&widget(name)); }
 
     forms::Timer* timer(int number) {
         switch (number) {
-        case 1: return form.tmr1;
-        case 2: return form.tmr2;
-        case 3: return form.tmr3;
-        case 4: return form.tmr4;
-        default: return form.tmr5;
+        case 1:
+            return form.tmr1;
+        case 2:
+            return form.tmr2;
+        case 3:
+            return form.tmr3;
+        case 4:
+            return form.tmr4;
+        default:
+            return form.tmr5;
         }
     }
 
@@ -91,7 +99,8 @@ struct Clicker {
     }
 
     // Positions captured, per-tool time N and tool count M typed; the calls so far forgotten.
-    void prepare(const char* n, const char* m, desktop::Point craftAll = {812, 455}, desktop::Point bag = {600, 300}) {
+    void prepare(const char* n, const char* m, desktop::Point craftAll = {812, 455},
+                 desktop::Point bag = {600, 300}) {
         capture(kVkPrior, craftAll);
         capture(kVkNext, bag);
         edit("Edit39").setText(QString::fromLatin1(n));
@@ -127,7 +136,8 @@ struct Clicker {
     }
 
     bool cycleTimersOff() {
-        return !form.tmr1->enabled() && !form.tmr2->enabled() && !form.tmr3->enabled() && !form.tmr5->enabled();
+        return !form.tmr1->enabled() && !form.tmr2->enabled() && !form.tmr3->enabled() &&
+               !form.tmr5->enabled();
     }
 
     int countOf(const std::string& what) {
@@ -150,7 +160,9 @@ std::vector<Call> click(std::int64_t at, const char* button, desktop::Point wher
             {at, std::string("mouseDown ") + button},
             {at, std::string("mouseUp ") + button}};
 }
-void append(std::vector<Call>& calls, const std::vector<Call>& more) { calls.insert(calls.end(), more.begin(), more.end()); }
+void append(std::vector<Call>& calls, const std::vector<Call>& more) {
+    calls.insert(calls.end(), more.begin(), more.end());
+}
 
 QColor colourOfNextHint() {
     const int blue = runtime::Random(255);
@@ -166,10 +178,11 @@ TEST(ClickerSetUp, FormCreateAddsFiveAtomsThenRegistersTheKeysInOrder) {
     desk.holdElsewhere(kVkHome);  // another program holds Home: not reported, the rest works
     TForm1 form(desk);
     const std::vector<std::string> expected = {
-        "addGlobalAtom 0 -> 0xC000",         "addGlobalAtom 1 -> 0xC001",         "addGlobalAtom 2 -> 0xC002",
-        "addGlobalAtom 3 -> 0xC003",         "addGlobalAtom 4 -> 0xC004",         "registerHotKey 0xC000 0x00 0x21",
-        "registerHotKey 0xC001 0x00 0x22",   "registerHotKey 0xC002 0x00 0x2D",   "registerHotKey 0xC003 0x00 0x2E",
-        "registerHotKey 0xC004 0x00 0x24 failed"};
+        "addGlobalAtom 0 -> 0xC000",       "addGlobalAtom 1 -> 0xC001",
+        "addGlobalAtom 2 -> 0xC002",       "addGlobalAtom 3 -> 0xC003",
+        "addGlobalAtom 4 -> 0xC004",       "registerHotKey 0xC000 0x00 0x21",
+        "registerHotKey 0xC001 0x00 0x22", "registerHotKey 0xC002 0x00 0x2D",
+        "registerHotKey 0xC003 0x00 0x2E", "registerHotKey 0xC004 0x00 0x24 failed"};
     std::vector<std::string> seen;
     for (const Call& call : desk.calls())
         seen.push_back(call.what);
@@ -236,12 +249,14 @@ TEST_F(ClickerTest, CapturesWriteThePositionAndTheCaption) {
         capture(kVkPrior, at);
         EXPECT_EQ(edit("Edit35").text(), x);
         EXPECT_EQ(edit("Edit36").text(), y);
-        EXPECT_EQ(label("lbl1").caption(), QString::fromUtf8("对准【全部制造】按PageUp键\n【全部制造】坐标：") + x + "." + y);
+        EXPECT_EQ(label("lbl1").caption(),
+                  QString::fromUtf8("对准【全部制造】按PageUp键\n【全部制造】坐标：") + x + "." + y);
         capture(kVkNext, at);
         EXPECT_EQ(edit("Edit37").text(), x);
         EXPECT_EQ(edit("Edit38").text(), y);
-        EXPECT_EQ(label("lbl2").caption(),
-                  QString::fromUtf8("对准【背包任意空格】按PageDown键\n【背包任意空格】坐标：") + x + "." + y);
+        EXPECT_EQ(
+            label("lbl2").caption(),
+            QString::fromUtf8("对准【背包任意空格】按PageDown键\n【背包任意空格】坐标：") + x + "." + y);
     }
     EXPECT_EQ(label("lbl1").caption().count(QLatin1Char('\r')), 0);
 }

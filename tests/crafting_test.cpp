@@ -15,8 +15,7 @@ namespace {
 using crafting::Inputs;
 
 // The page's default texts.
-Inputs defaults()
-{
+Inputs defaults() {
     Inputs inputs;
     inputs.totalProficiency = "40000";
     inputs.doneProficiency = "0";
@@ -32,8 +31,7 @@ Inputs defaults()
 
 using Edits = std::vector<std::pair<std::string Inputs::*, std::string>>;
 
-Inputs defaultsWith(const Edits& edits)
-{
+Inputs defaultsWith(const Edits& edits) {
     Inputs inputs = defaults();
     for (const auto& [box, text] : edits)
         inputs.*box = text;
@@ -46,15 +44,13 @@ struct Outcome {
 };
 
 // What a click on the start button produces: the result text and the remaining-proficiency line.
-Outcome run(const Inputs& inputs)
-{
+Outcome run(const Inputs& inputs) {
     const crafting::Plan plan = crafting::computePlan(inputs);
     const trade::Figures total = crafting::splitGoldTotal(crafting::goldTotalText(plan));
     return {crafting::resultText(plan, total), crafting::remainingProficiencyLine(plan)};
 }
 
-std::vector<std::string> lines(const std::string& text)
-{
+std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
     std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);)
@@ -62,8 +58,7 @@ std::vector<std::string> lines(const std::string& text)
     return result;
 }
 
-std::string errorOf(const Inputs& inputs)
-{
+std::string errorOf(const Inputs& inputs) {
     try {
         run(inputs);
     } catch (const runtime::Error& error) {
@@ -72,13 +67,11 @@ std::string errorOf(const Inputs& inputs)
     return "";
 }
 
-std::string invalidFloat(const std::string& text)
-{
+std::string invalidFloat(const std::string& text) {
     return "'" + text + "' is not a valid floating point value";
 }
 
-TEST(CraftingPlan, DefaultsGiveTheWholeResultText)
-{
+TEST(CraftingPlan, DefaultsGiveTheWholeResultText) {
     const Outcome outcome = run(defaults());
     EXPECT_EQ(outcome.result,
               ">>>单击复制分享<<<\n"
@@ -108,24 +101,19 @@ struct ScenarioRow {
 };
 
 #if defined(__i386__) || defined(__x86_64__)
-std::uint16_t x87ControlWord()
-{
+std::uint16_t x87ControlWord() {
     std::uint16_t word = 0;
     __asm__ volatile("fnstcw %0" : "=m"(word) : : "memory");
     return word;
 }
 
-void setX87ControlWord(std::uint16_t word)
-{
-    __asm__ volatile("fldcw %0" : : "m"(word) : "memory");
-}
+void setX87ControlWord(std::uint16_t word) { __asm__ volatile("fldcw %0" : : "m"(word) : "memory"); }
 
 // A caller (a library, a driver, Windows for a new thread) may leave the x87 unit at a 53-bit significand
 // or another rounding: the plan still computes in extended precision, and the caller gets its own setting
 // back. Computed at 53 bits, the units left after whole stacks of the defaults read 140.000000000001 and
 // 56.0000000000002.
-TEST(CraftingPlan, ComputesInExtendedWhateverPrecisionTheCallerLeftAndRestoresIt)
-{
+TEST(CraftingPlan, ComputesInExtendedWhateverPrecisionTheCallerLeftAndRestoresIt) {
     const std::uint16_t own = x87ControlWord();
     const std::vector<std::pair<const char*, std::uint16_t>> settings = {
         {"53-bit significand", static_cast<std::uint16_t>((own & ~0x0F00u) | 0x0200u)},
@@ -150,8 +138,7 @@ TEST(CraftingPlan, ComputesInExtendedWhateverPrecisionTheCallerLeftAndRestoresIt
 }
 #endif
 
-TEST(CraftingPlan, Scenarios)
-{
+TEST(CraftingPlan, Scenarios) {
     const std::vector<ScenarioRow> rows = {
         {"items sold to the merchant",
          {{&Inputs::npcPrice, "50"}},
@@ -207,19 +194,18 @@ TEST(CraftingPlan, Scenarios)
     }
 }
 
-TEST(CraftingPlan, AsksForProficiencyPerItemOnlyForTheExactTextZero)
-{
+TEST(CraftingPlan, AsksForProficiencyPerItemOnlyForTheExactTextZero) {
     const std::vector<std::pair<std::string, bool>> rows = {
         {"0", true}, {"0.0", false}, {"00", false}, {" 0", false}, {"", false}, {"66", false},
     };
     for (const auto& [text, asks] : rows) {
         SCOPED_TRACE("'" + text + "'");
-        EXPECT_EQ(crafting::asksProficiencyPerItem(defaultsWith({{&Inputs::proficiencyPerItem, text}})), asks);
+        EXPECT_EQ(crafting::asksProficiencyPerItem(defaultsWith({{&Inputs::proficiencyPerItem, text}})),
+                  asks);
     }
 }
 
-TEST(CraftingPlan, ErrorsFollowTheReadingOrderThenTheSteps)
-{
+TEST(CraftingPlan, ErrorsFollowTheReadingOrderThenTheSteps) {
     const std::vector<std::tuple<const char*, Edits, std::string>> rows = {
         {"total proficiency not a number", {{&Inputs::totalProficiency, "4e"}}, invalidFloat("4e")},
         {"done proficiency read before jade gold",
@@ -243,9 +229,12 @@ TEST(CraftingPlan, ErrorsFollowTheReadingOrderThenTheSteps)
          invalidFloat("x8")},
         {"zero per item", {{&Inputs::proficiencyPerItem, "0.0"}}, std::string(runtime::kDivisionByZero)},
         {"zero per item and nothing remaining",
-         {{&Inputs::proficiencyPerItem, "0.0"}, {&Inputs::totalProficiency, "5"}, {&Inputs::doneProficiency, "5"}},
+         {{&Inputs::proficiencyPerItem, "0.0"},
+          {&Inputs::totalProficiency, "5"},
+          {&Inputs::doneProficiency, "5"}},
          std::string(runtime::kInvalidOperation)},
-        {"item count beyond 64 bits", {{&Inputs::totalProficiency, "1e30"}, {&Inputs::proficiencyPerItem, "3"}},
+        {"item count beyond 64 bits",
+         {{&Inputs::totalProficiency, "1e30"}, {&Inputs::proficiencyPerItem, "3"}},
          std::string(runtime::kInvalidOperation)},
         {"item count beyond a double",
          {{&Inputs::totalProficiency, "1e300"}, {&Inputs::proficiencyPerItem, "1e-300"}},
@@ -257,8 +246,7 @@ TEST(CraftingPlan, ErrorsFollowTheReadingOrderThenTheSteps)
     }
 }
 
-TEST(CraftingPlan, GoldTotalSplitsExactlyFromItsText)
-{
+TEST(CraftingPlan, GoldTotalSplitsExactlyFromItsText) {
     const std::vector<std::tuple<const char*, const char*, trade::Figures>> rows = {
         {"two copper survive binary rounding", "2242.0002", {22, 42, 0, 2}},
         {"default total", "1524.784", {15, 24, 78, 40}},

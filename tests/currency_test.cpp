@@ -13,8 +13,7 @@ using runtime::BigInt;
 using runtime::Exact;
 using trade::Figures;
 
-Exact copper(const char* digits, unsigned fractionDigits = 0)
-{
+Exact copper(const char* digits, unsigned fractionDigits = 0) {
     return Exact(BigInt(digits), boost::multiprecision::pow(BigInt(10), fractionDigits));
 }
 
@@ -24,8 +23,7 @@ struct SplitRow {
     Figures figures;
 };
 
-TEST(CurrencySplit, GivesTheDecimalFiguresTruncatedAtCopper)
-{
+TEST(CurrencySplit, GivesTheDecimalFiguresTruncatedAtCopper) {
     const std::vector<SplitRow> rows = {
         {"silver only", copper("9500"), {0, 0, 95, 0}},
         {"quarter copper dropped", copper("223827125", 2), {2, 23, 82, 71}},
@@ -40,8 +38,11 @@ TEST(CurrencySplit, GivesTheDecimalFiguresTruncatedAtCopper)
         {"negative bricks and gold", copper("-1310000"), {-1, -31, 0, 0}},
         {"negative below brick", copper("-12345"), {0, -1, -23, -45}},
         {"negative fraction truncated toward zero", copper("-1999", 1), {0, 0, -1, -99}},
-        {"largest brick figure", copper("9223372036854775807999999"), {std::numeric_limits<std::int64_t>::max(), 99, 99, 99}},
-        {"largest negative brick figure", copper("-9223372036854775807999999"),
+        {"largest brick figure",
+         copper("9223372036854775807999999"),
+         {std::numeric_limits<std::int64_t>::max(), 99, 99, 99}},
+        {"largest negative brick figure",
+         copper("-9223372036854775807999999"),
          {-std::numeric_limits<std::int64_t>::max(), -99, -99, -99}},
     };
     for (const auto& row : rows) {
@@ -50,8 +51,7 @@ TEST(CurrencySplit, GivesTheDecimalFiguresTruncatedAtCopper)
     }
 }
 
-TEST(CurrencySplit, BrickFigureBeyond64BitsIsInvalid)
-{
+TEST(CurrencySplit, BrickFigureBeyond64BitsIsInvalid) {
     const std::vector<std::pair<const char*, Exact>> rows = {
         {"one brick past the range", copper("9223372036854775808000000")},
         {"negative past the range", copper("-9223372036854775808000000")},
@@ -68,8 +68,7 @@ TEST(CurrencySplit, BrickFigureBeyond64BitsIsInvalid)
     }
 }
 
-TEST(CurrencyCompose, WeighsEachFigureWithoutRangeChecks)
-{
+TEST(CurrencyCompose, WeighsEachFigureWithoutRangeChecks) {
     const std::vector<std::tuple<const char*, Figures, Exact>> rows = {
         {"ordinary amount", {2, 35, 60, 75}, 2356075},
         {"silver of 100 or more", {0, 0, 150, 0}, 15000},
@@ -83,8 +82,7 @@ TEST(CurrencyCompose, WeighsEachFigureWithoutRangeChecks)
     EXPECT_EQ(trade::compose(0, 0, 0, copper("25", 2)), copper("25", 2)) << "a fraction of a copper stays";
 }
 
-TEST(CurrencyCompose, SplitReturnsWholeFiguresInRange)
-{
+TEST(CurrencyCompose, SplitReturnsWholeFiguresInRange) {
     const std::vector<std::int64_t> bricks = {0, 1, 999, 123456789012345678};
     const std::vector<std::int64_t> smallFigures = {0, 1, 50, 99};
     for (const auto brick : bricks)
@@ -92,13 +90,13 @@ TEST(CurrencyCompose, SplitReturnsWholeFiguresInRange)
             for (const auto silver : smallFigures)
                 for (const auto copperFigure : smallFigures) {
                     const Figures figures{brick, gold, silver, copperFigure};
-                    SCOPED_TRACE(::testing::Message() << brick << " " << gold << " " << silver << " " << copperFigure);
+                    SCOPED_TRACE(::testing::Message()
+                                 << brick << " " << gold << " " << silver << " " << copperFigure);
                     EXPECT_EQ(trade::split(trade::compose(brick, gold, silver, copperFigure)), figures);
                 }
 }
 
-TEST(CurrencyFigureText, ShowsTheGeneralFormat)
-{
+TEST(CurrencyFigureText, ShowsTheGeneralFormat) {
     const std::vector<std::tuple<const char*, std::int64_t, const char*>> rows = {
         {"zero", 0, "0"},
         {"negative", -6, "-6"},

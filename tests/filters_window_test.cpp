@@ -30,14 +30,15 @@ struct Replay {
     const char* start;  // the text to begin with; nullptr keeps the default text
     int selStart;       // or kTab
     int selLength;
-    const char* keys;   // typed one by one; '\b' is Backspace, '\x16' is Ctrl+V
-    const char* text;   // afterwards
+    const char* keys;  // typed one by one; '\b' is Backspace, '\x16' is Ctrl+V
+    const char* text;  // afterwards
     int caret;
     int selected;
 };
 
 const Replay kReplays[] = {
-    // Whole numbers of the crafting page; the normaliser refills an emptied box and puts the caret at the end.
+    // Whole numbers of the crafting page; the normaliser refills an emptied box and puts the caret at the
+    // end.
     {"backspaces never empty the box, zeros are not typed in front", "Edit1", nullptr, 5, 0, "\b\b\b\b\b0505",
      "055", 3, 0},
     {"Tab entry then zero: nothing remains for a zero rule", "Edit10", nullptr, kTab, 0, "0", "0", 1, 0},
@@ -90,10 +91,10 @@ const Replay kReplays[] = {
 };
 
 // Every box with a keystroke filter.
-const char* const kFilteredBoxes[] = {"Edit1",  "Edit2",  "Edit10", "Edit3",  "Edit4",  "Edit5",  "Edit6",
-                                      "Edit8",  "Edit7",  "Edit9",  "Edit11", "Edit12", "Edit13", "Edit19",
-                                      "Edit20", "Edit21", "Edit22", "Edit39", "Edit40", "Edit42", "Edit43",
-                                      "Edit41", "Edit44", "Edit53"};
+const char* const kFilteredBoxes[] = {"Edit1",  "Edit2",  "Edit10", "Edit3",  "Edit4",  "Edit5",
+                                      "Edit6",  "Edit8",  "Edit7",  "Edit9",  "Edit11", "Edit12",
+                                      "Edit13", "Edit19", "Edit20", "Edit21", "Edit22", "Edit39",
+                                      "Edit40", "Edit42", "Edit43", "Edit41", "Edit44", "Edit53"};
 
 struct FiltersFixture : ::testing::Test {
     TForm1 form;

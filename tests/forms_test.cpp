@@ -98,11 +98,11 @@ TEST_F(EditFixture, KeyPressHandlerSeesControlCharactersAndCanSwallow) {
     });
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
     QTest::keyClicks(edit, "axb");
-    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);   // swallowed: nothing pasted
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);  // swallowed: nothing pasted
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Return);
-    QTest::keyClick(edit, Qt::Key_Left);                      // no character: not seen
+    QTest::keyClick(edit, Qt::Key_Left);  // no character: not seen
     const std::vector<int> expected{'a', 'x', 'b', 22, 8, 1, 13};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(edit->text(), "a");
@@ -181,14 +181,14 @@ TEST(TimerRules, EnablingAndIntervalsKeepOrRestartThePeriodAsTheClickerExpects) 
     timer.setEnabled(true);
     QTest::qWait(300);
     const int before = timer.remainingTime();
-    timer.setEnabled(true);       // already on: same period
-    timer.setInterval(1000);      // same interval: same period
+    timer.setEnabled(true);   // already on: same period
+    timer.setInterval(1000);  // same interval: same period
     EXPECT_LE(timer.remainingTime(), before);
-    timer.setInterval(2000);      // new interval on a running timer: period restarts
+    timer.setInterval(2000);                 // new interval on a running timer: period restarts
     EXPECT_GT(timer.remainingTime(), 1000);  // the old period had at most 700 ms left
     EXPECT_EQ(timer.timerType(), Qt::PreciseTimer);
     timer.setEnabled(false);
-    timer.setInterval(700);       // disabled: only stored
+    timer.setInterval(700);  // disabled: only stored
     EXPECT_FALSE(timer.isActive());
     EXPECT_EQ(timer.interval(), 700);
 }

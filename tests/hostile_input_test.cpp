@@ -91,10 +91,10 @@ QString normalForm(const QString& landed) {
 enum class Page { Crafting, Stall, Jade, Clicker };
 
 struct Expected {
-    QStringList messages;                           // every message box, from the paste on, in order
+    QStringList messages;                            // every message box, from the paste on, in order
     QMessageBox::Icon icon = QMessageBox::Critical;  // the icon of each of them
-    std::map<QString, QString> changed;             // box or caption name -> its new text
-    bool cycleRuns = false;                         // the clicker: the start got through its checks
+    std::map<QString, QString> changed;              // box or caption name -> its new text
+    bool cycleRuns = false;                          // the clicker: the start got through its checks
 };
 
 using Snapshot = std::map<QString, QString>;
@@ -177,7 +177,8 @@ Expected stallOutcome(const QString& box, const QString& landed, const Snapshot&
         return expected;  // the page's "0" everywhere stays
     const auto found = stallResults().find({box, normal});
     if (found == stallResults().end())
-        throw std::runtime_error("no stall result listed for " + box.toStdString() + " " + normal.toStdString());
+        throw std::runtime_error("no stall result listed for " + box.toStdString() + " " +
+                                 normal.toStdString());
     expected.changed.insert(found->second.begin(), found->second.end());
     if (normal == "1E300")  // the nested run and the outer run each stop at the split
         expected.messages << kInvalidOperation << kInvalidOperation;
@@ -188,7 +189,8 @@ Expected stallOutcome(const QString& box, const QString& landed, const Snapshot&
 
 // The figure boxes the comparison writes, Edit45 to Edit50, for the default texts.
 const std::map<QString, QString> kJadeFiguresOfDefaults = {
-    {"Edit45", "42.00"}, {"Edit46", "91"}, {"Edit47", "4116"}, {"Edit48", "41"}, {"Edit49", "16"}, {"Edit50", "0"},
+    {"Edit45", "42.00"}, {"Edit46", "91"}, {"Edit47", "4116"},
+    {"Edit48", "41"},    {"Edit49", "16"}, {"Edit50", "0"},
 };
 
 Expected jadeOutcome(const QString& box, const QString& landed, const Snapshot& before) {
@@ -254,8 +256,12 @@ Expected jadeOutcome(const QString& box, const QString& landed, const Snapshot& 
         }
     } else {  // "0"
         if (box == "Edit42" || box == "Edit44")
-            figures = {{"Edit45", figures["Edit45"]}, {"Edit46", box == "Edit44" ? "0" : "91"}, {"Edit47", "0"},
-                       {"Edit48", "0"}, {"Edit49", "0"}, {"Edit50", "0"}};
+            figures = {{"Edit45", figures["Edit45"]},
+                       {"Edit46", box == "Edit44" ? "0" : "91"},
+                       {"Edit47", "0"},
+                       {"Edit48", "0"},
+                       {"Edit49", "0"},
+                       {"Edit50", "0"}};
         computes();
     }
     return expected;
@@ -315,7 +321,8 @@ private:
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible())
             return;
-        m_boxes.push_back({box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())});
+        m_boxes.push_back(
+            {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())});
         if (!m_awayDone) {
             m_awayDone = true;
             ModalCatcher meanwhile;  // this timer does not fire again while its own tick runs
@@ -345,12 +352,14 @@ struct InputBox {
 };
 
 const InputBox kInputBoxes[] = {
-    {"Edit1", Page::Crafting},  {"Edit2", Page::Crafting},  {"Edit10", Page::Crafting}, {"Edit3", Page::Crafting},
-    {"Edit4", Page::Crafting},  {"Edit5", Page::Crafting},  {"Edit6", Page::Crafting},  {"Edit7", Page::Crafting},
-    {"Edit8", Page::Crafting},  {"Edit9", Page::Stall},     {"Edit11", Page::Stall},    {"Edit12", Page::Stall},
-    {"Edit13", Page::Stall},    {"Edit19", Page::Stall},    {"Edit20", Page::Stall},    {"Edit21", Page::Stall},
-    {"Edit22", Page::Stall},    {"Edit41", Page::Jade},     {"Edit42", Page::Jade},     {"Edit43", Page::Jade},
-    {"Edit44", Page::Jade},     {"Edit53", Page::Jade},     {"Edit39", Page::Clicker},  {"Edit40", Page::Clicker},
+    {"Edit1", Page::Crafting}, {"Edit2", Page::Crafting}, {"Edit10", Page::Crafting},
+    {"Edit3", Page::Crafting}, {"Edit4", Page::Crafting}, {"Edit5", Page::Crafting},
+    {"Edit6", Page::Crafting}, {"Edit7", Page::Crafting}, {"Edit8", Page::Crafting},
+    {"Edit9", Page::Stall},    {"Edit11", Page::Stall},   {"Edit12", Page::Stall},
+    {"Edit13", Page::Stall},   {"Edit19", Page::Stall},   {"Edit20", Page::Stall},
+    {"Edit21", Page::Stall},   {"Edit22", Page::Stall},   {"Edit41", Page::Jade},
+    {"Edit42", Page::Jade},    {"Edit43", Page::Jade},    {"Edit44", Page::Jade},
+    {"Edit53", Page::Jade},    {"Edit39", Page::Clicker}, {"Edit40", Page::Clicker},
 };
 
 // The stall rows after a 5 typed over the whole box: {proceeds or cost boxes, their figures}.
@@ -487,7 +496,8 @@ struct HostileInput : ::testing::Test {
     }
 
     bool cycleTimersOff() {
-        return !form.tmr1->enabled() && !form.tmr2->enabled() && !form.tmr3->enabled() && !form.tmr5->enabled();
+        return !form.tmr1->enabled() && !form.tmr2->enabled() && !form.tmr3->enabled() &&
+               !form.tmr5->enabled();
     }
 
     // After the start: the cycle's seconds with the player away from the first error box, the state
@@ -585,10 +595,18 @@ TEST_F(HostileInput, PastedIntoEveryInputBox) {
             const Snapshot before = snapshot();
             Expected expected;
             switch (input.page) {
-            case Page::Crafting: expected = craftingOutcome(input.name, landed, before); break;
-            case Page::Stall: expected = stallOutcome(input.name, landed, before); break;
-            case Page::Jade: expected = jadeOutcome(input.name, landed, before); break;
-            case Page::Clicker: expected = clickerOutcome(input.name, landed, before); break;
+            case Page::Crafting:
+                expected = craftingOutcome(input.name, landed, before);
+                break;
+            case Page::Stall:
+                expected = stallOutcome(input.name, landed, before);
+                break;
+            case Page::Jade:
+                expected = jadeOutcome(input.name, landed, before);
+                break;
+            case Page::Clicker:
+                expected = clickerOutcome(input.name, landed, before);
+                break;
             }
 
             QElapsedTimer clock;

@@ -13,17 +13,24 @@ namespace {
 using jade::Box;
 using jade::Inputs;
 
-const char* boxName(Box box)
-{
+const char* boxName(Box box) {
     switch (box) {
-        case Box::Edit41: return "Edit41";
-        case Box::Edit53: return "Edit53";
-        case Box::Edit45: return "Edit45";
-        case Box::Edit46: return "Edit46";
-        case Box::Edit47: return "Edit47";
-        case Box::Edit48: return "Edit48";
-        case Box::Edit49: return "Edit49";
-        case Box::Edit50: return "Edit50";
+    case Box::Edit41:
+        return "Edit41";
+    case Box::Edit53:
+        return "Edit53";
+    case Box::Edit45:
+        return "Edit45";
+    case Box::Edit46:
+        return "Edit46";
+    case Box::Edit47:
+        return "Edit47";
+    case Box::Edit48:
+        return "Edit48";
+    case Box::Edit49:
+        return "Edit49";
+    case Box::Edit50:
+        return "Edit50";
     }
     return "?";
 }
@@ -33,8 +40,7 @@ using Writes = std::vector<std::pair<std::string, std::string>>;
 // The page's default texts: rating 9.1, 42 gold 0 silver a hand, 100 hands, 52 bricks per 100 yuan.
 Inputs defaults() { return {"9.1", "42", "0", "100", "52"}; }
 
-Inputs defaultsWith(std::string Inputs::*box, std::string text)
-{
+Inputs defaultsWith(std::string Inputs::*box, std::string text) {
     Inputs inputs = defaults();
     inputs.*box = std::move(text);
     return inputs;
@@ -46,8 +52,7 @@ struct Comparison {
     std::string result;
     std::string error;
 
-    explicit Comparison(const Inputs& inputs)
-    {
+    explicit Comparison(const Inputs& inputs) {
         try {
             result = jade::compare(inputs, [this](Box box, const std::string& text) {
                 writes.emplace_back(boxName(box), text);
@@ -57,8 +62,7 @@ struct Comparison {
         }
     }
 
-    std::string line(int index) const
-    {
+    std::string line(int index) const {
         std::size_t start = 0;
         for (int i = 0; i < index; ++i)
             start = result.find('\n', start) + 1;
@@ -66,8 +70,7 @@ struct Comparison {
     }
 };
 
-TEST(JadeComparison, WorkedExampleWithTheDefaultTexts)
-{
+TEST(JadeComparison, WorkedExampleWithTheDefaultTexts) {
     const Comparison run(defaults());
     ASSERT_EQ(run.error, "");
     EXPECT_EQ(run.result,
@@ -93,28 +96,38 @@ struct FigureRow {
     const char* line4;  // the same yuan spent directly
 };
 
-TEST(JadeComparison, FiguresAreExactDecimalsTruncatedTowardZero)
-{
+TEST(JadeComparison, FiguresAreExactDecimalsTruncatedTowardZero) {
     const char* defaultLine3 = "除手续费后,可兑换游戏币为：41(砖)16(金)0(银)";
     const std::vector<FigureRow> rows = {
         {"silver 5 joins as 42.05", defaultsWith(&Inputs::silver, "5"), "42.05", "91", "4120.9",
          "除手续费后,可兑换游戏币为：41(砖)20(金)90(银)", "91(元)直接购买游戏币所得：47(砖)32(金)"},
-        {"gold 0 silver 5", {"9.1", "0", "5", "100", "52"}, "0.05", "91", "4.9",
-         "除手续费后,可兑换游戏币为：0(砖)4(金)90(银)", "91(元)直接购买游戏币所得：47(砖)32(金)"},
-        {"a three-character silver joins behind a plain point", defaultsWith(&Inputs::silver, "150"), "42.150", "91",
-         "4130.7", "除手续费后,可兑换游戏币为：41(砖)30(金)70(银)", "91(元)直接购买游戏币所得：47(砖)32(金)"},
+        {"gold 0 silver 5",
+         {"9.1", "0", "5", "100", "52"},
+         "0.05",
+         "91",
+         "4.9",
+         "除手续费后,可兑换游戏币为：0(砖)4(金)90(银)",
+         "91(元)直接购买游戏币所得：47(砖)32(金)"},
+        {"a three-character silver joins behind a plain point", defaultsWith(&Inputs::silver, "150"),
+         "42.150", "91", "4130.7", "除手续费后,可兑换游戏币为：41(砖)30(金)70(银)",
+         "91(元)直接购买游戏币所得：47(砖)32(金)"},
         {"50 hands", defaultsWith(&Inputs::hands, "50"), "42.00", "45.5", "2058",
          "除手续费后,可兑换游戏币为：20(砖)58(金)0(银)", "45.5(元)直接购买游戏币所得：23(砖)66(金)"},
-        {"49 hands lose the fee's fraction of a hand", defaultsWith(&Inputs::hands, "49"), "42.00", "44.59", "2016",
-         "除手续费后,可兑换游戏币为：20(砖)16(金)0(银)", "44.59(元)直接购买游戏币所得：23(砖)18(金)"},
+        {"49 hands lose the fee's fraction of a hand", defaultsWith(&Inputs::hands, "49"), "42.00", "44.59",
+         "2016", "除手续费后,可兑换游戏币为：20(砖)16(金)0(银)", "44.59(元)直接购买游戏币所得：23(砖)18(金)"},
         {"1 hand keeps nothing after the fee", defaultsWith(&Inputs::hands, "1"), "42.00", "0.91", "0",
          "除手续费后,可兑换游戏币为：0(砖)0(金)0(银)", "0.91(元)直接购买游戏币所得：0(砖)47(金)"},
-        {"10 hands at 100 bricks per 100 yuan", {"9.1", "42", "0", "10", "100"}, "42.00", "9.1", "378",
-         "除手续费后,可兑换游戏币为：3(砖)78(金)0(银)", "9.1(元)直接购买游戏币所得：9(砖)10(金)"},
-        {"rating 10 costs the list price", defaultsWith(&Inputs::rating, "10"), "42.00", "100", "4116", defaultLine3,
-         "100(元)直接购买游戏币所得：52(砖)0(金)"},
-        {"0 hands", defaultsWith(&Inputs::hands, "0"), "42.00", "0", "0", "除手续费后,可兑换游戏币为：0(砖)0(金)0(银)",
-         "0(元)直接购买游戏币所得：0(砖)0(金)"},
+        {"10 hands at 100 bricks per 100 yuan",
+         {"9.1", "42", "0", "10", "100"},
+         "42.00",
+         "9.1",
+         "378",
+         "除手续费后,可兑换游戏币为：3(砖)78(金)0(银)",
+         "9.1(元)直接购买游戏币所得：9(砖)10(金)"},
+        {"rating 10 costs the list price", defaultsWith(&Inputs::rating, "10"), "42.00", "100", "4116",
+         defaultLine3, "100(元)直接购买游戏币所得：52(砖)0(金)"},
+        {"0 hands", defaultsWith(&Inputs::hands, "0"), "42.00", "0", "0",
+         "除手续费后,可兑换游戏币为：0(砖)0(金)0(银)", "0(元)直接购买游戏币所得：0(砖)0(金)"},
         {"negative hands truncate toward zero", defaultsWith(&Inputs::hands, "-5"), "42.00", "-4.55", "-168",
          "除手续费后,可兑换游戏币为：-1(砖)-68(金)0(银)", "-4.55(元)直接购买游戏币所得：-2(砖)-36(金)"},
     };
@@ -133,8 +146,7 @@ TEST(JadeComparison, FiguresAreExactDecimalsTruncatedTowardZero)
     }
 }
 
-TEST(JadeComparison, EmptyRatingOrDirectRateIsWrittenAndReadAsZero)
-{
+TEST(JadeComparison, EmptyRatingOrDirectRateIsWrittenAndReadAsZero) {
     const Comparison noRating(defaultsWith(&Inputs::rating, ""));
     ASSERT_EQ(noRating.error, "");
     EXPECT_EQ(noRating.writes.front(), (std::pair<std::string, std::string>{"Edit41", "0"}));
@@ -160,28 +172,44 @@ struct ErrorRow {
     std::vector<const char*> written;  // the boxes written before the error, in order
 };
 
-TEST(JadeComparison, StopsAtTheFailingStepKeepingEarlierWrites)
-{
+TEST(JadeComparison, StopsAtTheFailingStepKeepingEarlierWrites) {
     const std::string invalidOperation = "Invalid floating point operation";
     const std::vector<ErrorRow> rows = {
-        {"the rating converts first", {"x", "4.5", "0", "100", "52"}, "'x' is not a valid floating point value",
+        {"the rating converts first",
+         {"x", "4.5", "0", "100", "52"},
+         "'x' is not a valid floating point value",
          {"Edit45"}},
-        {"a pasted gold 4.5 joins into 4.5.00", defaultsWith(&Inputs::gold, "4.5"),
-         "'4.5.00' is not a valid floating point value", {"Edit45"}},
-        {"the gold box converts before the silver box", {"9.1", "4a", "x", "100", "52"},
-         "'4a' is not a valid floating point value", {"Edit45"}},
-        {"the hands box converts before the price text", {"9.1", "4.5", "0", "x", "52"},
-         "'x' is not a valid floating point value", {"Edit45"}},
-        {"the direct rate converts after the top-up figures", defaultsWith(&Inputs::bricksPer100Yuan, "5,2"),
-         "'5,2' is not a valid floating point value", {"Edit45", "Edit46", "Edit47", "Edit48", "Edit49", "Edit50"}},
-        {"net hands beyond 64 bits", defaultsWith(&Inputs::hands, "1e19"), invalidOperation.c_str(),
+        {"a pasted gold 4.5 joins into 4.5.00",
+         defaultsWith(&Inputs::gold, "4.5"),
+         "'4.5.00' is not a valid floating point value",
+         {"Edit45"}},
+        {"the gold box converts before the silver box",
+         {"9.1", "4a", "x", "100", "52"},
+         "'4a' is not a valid floating point value",
+         {"Edit45"}},
+        {"the hands box converts before the price text",
+         {"9.1", "4.5", "0", "x", "52"},
+         "'x' is not a valid floating point value",
+         {"Edit45"}},
+        {"the direct rate converts after the top-up figures",
+         defaultsWith(&Inputs::bricksPer100Yuan, "5,2"),
+         "'5,2' is not a valid floating point value",
+         {"Edit45", "Edit46", "Edit47", "Edit48", "Edit49", "Edit50"}},
+        {"net hands beyond 64 bits",
+         defaultsWith(&Inputs::hands, "1e19"),
+         invalidOperation.c_str(),
          {"Edit45", "Edit46"}},
-        {"bricks of the total beyond 64 bits", defaultsWith(&Inputs::gold, "1000000000000000000000"),
-         invalidOperation.c_str(), {"Edit45", "Edit46", "Edit47"}},
+        {"bricks of the total beyond 64 bits",
+         defaultsWith(&Inputs::gold, "1000000000000000000000"),
+         invalidOperation.c_str(),
+         {"Edit45", "Edit46", "Edit47"}},
         {"the whole gold of the total beyond 64 bits while its bricks fit",
-         defaultsWith(&Inputs::gold, "100000000000000000"), invalidOperation.c_str(),
+         defaultsWith(&Inputs::gold, "100000000000000000"),
+         invalidOperation.c_str(),
          {"Edit45", "Edit46", "Edit47", "Edit48", "Edit49"}},
-        {"direct bricks beyond 64 bits", defaultsWith(&Inputs::rating, "1e30"), invalidOperation.c_str(),
+        {"direct bricks beyond 64 bits",
+         defaultsWith(&Inputs::rating, "1e30"),
+         invalidOperation.c_str(),
          {"Edit45", "Edit46", "Edit47", "Edit48", "Edit49", "Edit50"}},
     };
     for (const auto& row : rows) {
@@ -196,8 +224,7 @@ TEST(JadeComparison, StopsAtTheFailingStepKeepingEarlierWrites)
     }
 }
 
-TEST(JadeComparison, HugeButInRangeFiguresStayExact)
-{
+TEST(JadeComparison, HugeButInRangeFiguresStayExact) {
     // The largest net hands that fit 64 bits, at one silver a hand: binary floating point would lose the
     // silver and the direct gold here.
     const Comparison run({"10", "0", "01", "9411604119239567150", "50.01"});
@@ -207,8 +234,7 @@ TEST(JadeComparison, HugeButInRangeFiguresStayExact)
     EXPECT_EQ(run.line(3), "9.41160411923957E18(元)直接购买游戏币所得：4.70674322003171E18(砖)71(金)");
 }
 
-TEST(JadeNormalise, WritesTheNumberBackInGeneralFormat)
-{
+TEST(JadeNormalise, WritesTheNumberBackInGeneralFormat) {
     const std::vector<std::tuple<const char*, jade::Sign, const char*>> rows = {
         {"05", jade::Sign::Drop, "5"},    {"1.50", jade::Sign::Keep, "1.5"}, {"-3", jade::Sign::Drop, "3"},
         {"-3", jade::Sign::Keep, "-3"},   {"-0", jade::Sign::Keep, "0"},     {"0", jade::Sign::Drop, "0"},
@@ -227,8 +253,7 @@ TEST(JadeNormalise, WritesTheNumberBackInGeneralFormat)
     }
 }
 
-TEST(JadePriceText, JoinsGoldAndSilverByTheSilverTextsLength)
-{
+TEST(JadePriceText, JoinsGoldAndSilverByTheSilverTextsLength) {
     EXPECT_EQ(jade::priceText("42", "0"), "42.00");
     EXPECT_EQ(jade::priceText("42", "5"), "42.05");
     EXPECT_EQ(jade::priceText("42", "50"), "42.50");

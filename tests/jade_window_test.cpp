@@ -80,8 +80,10 @@ TEST_F(JadeWindow, AFailingComparisonKeepsWhatItWroteAndThePreviousResult) {
     EXPECT_EQ(catcher.boxes()[0].text, "'5,2' is not a valid floating point value.");
     EXPECT_EQ(catcher.boxes()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(label("lbl13").caption(), QString::fromUtf8("等待计算："));
-    // The empty rating was written as 0, and the top-up figures were all written before the direct rate failed.
-    EXPECT_EQ(texts({"Edit41", "Edit45", "Edit46", "Edit47", "Edit48", "Edit49", "Edit50"}), "0|42.00|0|4116|41|16|0");
+    // The empty rating was written as 0, and the top-up figures were all written before the direct rate
+    // failed.
+    EXPECT_EQ(texts({"Edit41", "Edit45", "Edit46", "Edit47", "Edit48", "Edit49", "Edit50"}),
+              "0|42.00|0|4116|41|16|0");
 
     // A pasted gold text with a point survives normalising, and the joined price text then fails.
     catcher.clear();
@@ -153,7 +155,8 @@ TEST_F(JadeWindow, ResultLabelsCopyTheirHeadingAndCaptionAndConfirmEachTime) {
     QGuiApplication::clipboard()->clear();
     clickLabel("lbl13");
     clickLabel("lbl13");
-    const QString jadeCopy = QString::fromUtf8("买金还是买仙玉划算\n") + QString::fromUtf8(kJadeResultOfDefaults);
+    const QString jadeCopy =
+        QString::fromUtf8("买金还是买仙玉划算\n") + QString::fromUtf8(kJadeResultOfDefaults);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), jadeCopy);
     EXPECT_EQ(jadeCopy.count(QLatin1Char('\n')), 7);  // eight lines, none empty at the end
     ASSERT_EQ(catcher.boxes().size(), 3u);

@@ -36,8 +36,8 @@ std::string describe(const Case& c) {
     std::string text;
     for (const char16_t* ch = c.text; *ch != 0; ++ch)
         text += static_cast<char>(*ch);
-    return "text \"" + text + "\" selection " + std::to_string(c.selStart) + "+" + std::to_string(c.selLength) +
-           " key " + std::to_string(static_cast<int>(c.key));
+    return "text \"" + text + "\" selection " + std::to_string(c.selStart) + "+" +
+           std::to_string(c.selLength) + " key " + std::to_string(static_cast<int>(c.key));
 }
 
 void expectVerdicts(shell::Filter filter, std::initializer_list<Case> cases) {
@@ -147,7 +147,8 @@ TEST(KeyRules, MeasuresAreTakenOnceBeforeTheFirstRule) {
 }
 
 TEST(KeyRules, SelectionOutsideTheTextIsClamped) {
-    expectVerdicts(shell::filters::kEdit41KeyPress, {{u"9.15", 7, 0, u'5', kSwallow}, {u"9.", 1, 9, u'.', kPass}});
+    expectVerdicts(shell::filters::kEdit41KeyPress,
+                   {{u"9.15", 7, 0, u'5', kSwallow}, {u"9.", 1, 9, u'.', kPass}});
 }
 
 TEST(KeyFilters, WholeNumbersOfTheCraftingPage) {
@@ -190,8 +191,8 @@ TEST(KeyFilters, NpcPriceWithAnyDecimals) {
 }
 
 TEST(KeyFilters, DigitsOnlyBoxes) {
-    for (const shell::Filter filter : {shell::Filter(shell::filters::kEdit9KeyPress),
-                                       shell::Filter(shell::filters::kEdit39KeyPress)})
+    for (const shell::Filter filter :
+         {shell::Filter(shell::filters::kEdit9KeyPress), shell::Filter(shell::filters::kEdit39KeyPress)})
         expectVerdicts(filter, {{u"0", 1, 0, u'0', kPass},
                                 {u"0", 1, 0, u'.', kSwallow},
                                 {u"0", 1, 0, u'a', kSwallow},

@@ -23,19 +23,14 @@ constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
 const Extended kLdblMax = std::numeric_limits<Extended>::max();
 const Extended kDenormMin = std::numeric_limits<Extended>::denorm_min();
 
-BigInt pow10(unsigned n)
-{
-    return boost::multiprecision::pow(BigInt(10), n);
-}
+BigInt pow10(unsigned n) { return boost::multiprecision::pow(BigInt(10), n); }
 
-Exact decimal(const char* digits, unsigned fractionDigits)
-{
+Exact decimal(const char* digits, unsigned fractionDigits) {
     return Exact(BigInt(digits), pow10(fractionDigits));
 }
 
 // The message of the runtime error that action raises, or "" when it raises none.
-std::string errorOf(const std::function<void()>& action)
-{
+std::string errorOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const runtime::Error& error) {
@@ -44,8 +39,7 @@ std::string errorOf(const std::function<void()>& action)
     return "";
 }
 
-std::string invalidFloat(const std::string& text)
-{
+std::string invalidFloat(const std::string& text) {
     return "'" + text + "' is not a valid floating point value";
 }
 
@@ -58,8 +52,7 @@ struct AcceptedText {
     Extended extended;
 };
 
-TEST(TextToNumber, AcceptsTheNumberSyntax)
-{
+TEST(TextToNumber, AcceptsTheNumberSyntax) {
     const std::vector<AcceptedText> rows = {
         {"plain integer", "40000", 40000, 40000.0L},
         {"leading zero", "05", 5, 5.0L},
@@ -87,8 +80,7 @@ TEST(TextToNumber, AcceptsTheNumberSyntax)
     }
 }
 
-TEST(TextToNumber, RejectsEverythingElseNamingTheText)
-{
+TEST(TextToNumber, RejectsEverythingElseNamingTheText) {
     const std::vector<std::pair<const char*, std::string>> rows = {
         {"empty", ""},
         {"blanks only", "   "},
@@ -117,14 +109,12 @@ TEST(TextToNumber, RejectsEverythingElseNamingTheText)
 }
 
 // 2^-16446 = 5^16446 / 10^16446, written out in full.
-std::string exactHalfOfSmallestSubnormal()
-{
+std::string exactHalfOfSmallestSubnormal() {
     const std::string digits = BigInt(boost::multiprecision::pow(BigInt(5), 16446)).str();
     return "0." + std::string(16446 - digits.size(), '0') + digits;
 }
 
-TEST(TextToNumber, BoundsTheValueByTheExtendedRange)
-{
+TEST(TextToNumber, BoundsTheValueByTheExtendedRange) {
     struct Row {
         const char* name;
         std::string text;
@@ -163,8 +153,7 @@ TEST(TextToNumber, BoundsTheValueByTheExtendedRange)
     }
 }
 
-TEST(TextToNumber, RoundsToNearestExtendedTiesToEven)
-{
+TEST(TextToNumber, RoundsToNearestExtendedTiesToEven) {
     // 2^64 + 1 and 2^64 + 3 lie halfway between neighbours two apart.
     const std::vector<std::tuple<const char*, const char*, Extended>> rows = {
         {"tie goes down to the even significand", "18446744073709551617", 18446744073709551616.0L},
@@ -182,8 +171,7 @@ TEST(TextToNumber, RoundsToNearestExtendedTiesToEven)
 
 // ---- General format -------------------------------------------------------------------------------
 
-TEST(GeneralFormat, ExtendedValues)
-{
+TEST(GeneralFormat, ExtendedValues) {
     const std::vector<std::tuple<const char*, Extended, const char*>> rows = {
         {"zero", 0.0L, "0"},
         {"negative zero", -0.0L, "0"},
@@ -212,8 +200,7 @@ TEST(GeneralFormat, ExtendedValues)
     }
 }
 
-TEST(GeneralFormat, ExactValues)
-{
+TEST(GeneralFormat, ExactValues) {
     const std::vector<std::tuple<const char*, Exact, const char*>> rows = {
         {"zero", 0, "0"},
         {"whole", 100, "100"},
@@ -245,8 +232,7 @@ TEST(GeneralFormat, ExactValues)
     }
 }
 
-TEST(GeneralFormat, Integers)
-{
+TEST(GeneralFormat, Integers) {
     const std::vector<std::tuple<const char*, std::int64_t, const char*>> rows = {
         {"zero", 0, "0"},
         {"negative", -6, "-6"},
@@ -262,8 +248,7 @@ TEST(GeneralFormat, Integers)
     }
 }
 
-TEST(ToExact, GivesTheBinaryValueExactly)
-{
+TEST(ToExact, GivesTheBinaryValueExactly) {
     const std::vector<std::tuple<const char*, Extended, Exact>> rows = {
         {"zero", 0.0L, 0},
         {"half", 0.5L, Exact(1, 2)},
@@ -280,8 +265,7 @@ TEST(ToExact, GivesTheBinaryValueExactly)
 
 // ---- Strict integers ------------------------------------------------------------------------------
 
-TEST(TextToInt32, AcceptsSignAndDigitsInRange)
-{
+TEST(TextToInt32, AcceptsSignAndDigitsInRange) {
     const std::vector<std::tuple<const char*, const char*, std::int32_t>> rows = {
         {"zero", "0", 0},
         {"leading zeros", "007", 7},
@@ -295,8 +279,7 @@ TEST(TextToInt32, AcceptsSignAndDigitsInRange)
     }
 }
 
-TEST(TextToInt32, RejectsEverythingElseNamingTheText)
-{
+TEST(TextToInt32, RejectsEverythingElseNamingTheText) {
     const std::vector<std::pair<const char*, std::string>> rows = {
         {"empty", ""},
         {"lone sign", "-"},
@@ -311,14 +294,14 @@ TEST(TextToInt32, RejectsEverythingElseNamingTheText)
     };
     for (const auto& [name, text] : rows) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(errorOf([&] { runtime::textToInt32(text); }), "'" + text + "' is not a valid integer value");
+        EXPECT_EQ(errorOf([&] { runtime::textToInt32(text); }),
+                  "'" + text + "' is not a valid integer value");
     }
 }
 
 // ---- Truncation ---------------------------------------------------------------------------------
 
-TEST(TruncToInt64, ExtendedTowardZeroWithinRange)
-{
+TEST(TruncToInt64, ExtendedTowardZeroWithinRange) {
     const std::vector<std::tuple<const char*, Extended, std::int64_t>> rows = {
         {"positive fraction", 2.9L, 2},
         {"negative fraction", -2.9L, -2},
@@ -334,8 +317,7 @@ TEST(TruncToInt64, ExtendedTowardZeroWithinRange)
     }
 }
 
-TEST(TruncToInt64, ExtendedOutsideRangeIsInvalid)
-{
+TEST(TruncToInt64, ExtendedOutsideRangeIsInvalid) {
     const std::vector<std::pair<const char*, Extended>> rows = {
         {"two to the 63", 9223372036854775808.0L},
         {"one below the smallest", -9223372036854775809.0L},
@@ -350,8 +332,7 @@ TEST(TruncToInt64, ExtendedOutsideRangeIsInvalid)
     }
 }
 
-TEST(TruncToInt64, ExactTowardZero)
-{
+TEST(TruncToInt64, ExactTowardZero) {
     const BigInt twoTo63 = BigInt(1) << 63;
     const std::vector<std::tuple<const char*, Exact, std::int64_t>> rows = {
         {"negative fraction", Exact(-7, 2), -3},
@@ -375,8 +356,7 @@ TEST(TruncToInt64, ExactTowardZero)
 
 // ---- Checked arithmetic -------------------------------------------------------------------------
 
-TEST(CheckedArithmetic, DivideReportsZeroDivisorsAndOverflow)
-{
+TEST(CheckedArithmetic, DivideReportsZeroDivisorsAndOverflow) {
     struct Row {
         const char* name;
         Extended dividend;
@@ -403,8 +383,7 @@ TEST(CheckedArithmetic, DivideReportsZeroDivisorsAndOverflow)
     }
 }
 
-TEST(CheckedArithmetic, CheckedTurnsInfinityAndNanIntoErrors)
-{
+TEST(CheckedArithmetic, CheckedTurnsInfinityAndNanIntoErrors) {
     const Extended infinity = std::numeric_limits<Extended>::infinity();
     EXPECT_EQ(errorOf([&] { runtime::checked(infinity); }), runtime::kOverflow);
     EXPECT_EQ(errorOf([&] { runtime::checked(-infinity); }), runtime::kOverflow);
@@ -413,8 +392,7 @@ TEST(CheckedArithmetic, CheckedTurnsInfinityAndNanIntoErrors)
     EXPECT_EQ(runtime::checked(kLdblMax), kLdblMax);
 }
 
-TEST(CheckedArithmetic, HeldAsDoubleRoundsToBinary64)
-{
+TEST(CheckedArithmetic, HeldAsDoubleRoundsToBinary64) {
     struct Row {
         const char* name;
         Extended value;
@@ -425,8 +403,8 @@ TEST(CheckedArithmetic, HeldAsDoubleRoundsToBinary64)
         {"tenth", 0.1L, false, static_cast<Extended>(0.1)},
         {"double exactly", 1.5L, false, 1.5L},
         {"largest double", DBL_MAX, false, DBL_MAX},
-        {"just below the rounding edge of the largest double", std::ldexp((1.0L * (1ull << 55)) - 3, 969), false,
-         DBL_MAX},
+        {"just below the rounding edge of the largest double", std::ldexp((1.0L * (1ull << 55)) - 3, 969),
+         false, DBL_MAX},
         {"halfway past the largest double", std::ldexp((1.0L * (1ull << 54)) - 1, 970), true, 0},
         {"beyond double", 1e309L, true, 0},
         {"underflows to zero", 1e-400L, false, 0},
@@ -443,16 +421,14 @@ TEST(CheckedArithmetic, HeldAsDoubleRoundsToBinary64)
 
 // ---- Random ------------------------------------------------------------------------------------
 
-std::vector<std::int32_t> draws(std::int32_t n, int count)
-{
+std::vector<std::int32_t> draws(std::int32_t n, int count) {
     std::vector<std::int32_t> result;
     for (int i = 0; i < count; ++i)
         result.push_back(runtime::Random(n));
     return result;
 }
 
-TEST(Random, DrawsTheSameSequenceFromTheStart)
-{
+TEST(Random, DrawsTheSameSequenceFromTheStart) {
     runtime::resetRandomForTesting();
     const auto first = draws(1000, 200);
     runtime::resetRandomForTesting();
@@ -462,8 +438,7 @@ TEST(Random, DrawsTheSameSequenceFromTheStart)
     EXPECT_EQ(draws(100, 8), (std::vector<std::int32_t>{0, 3, 86, 20, 27, 67, 31, 16}));
 }
 
-TEST(Random, StaysInRangeAndCoversIt)
-{
+TEST(Random, StaysInRangeAndCoversIt) {
     runtime::resetRandomForTesting();
     for (const std::int32_t n : {1, 2, 6, 1000, std::numeric_limits<std::int32_t>::max()}) {
         SCOPED_TRACE(n);

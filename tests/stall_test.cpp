@@ -20,8 +20,7 @@ struct RowResult {
     std::string stored;   // the whole-copper side (Edit32 or Edit31)
 };
 
-RowResult sell(const AmountTexts& price)
-{
+RowResult sell(const AmountTexts& price) {
     RowResult result;
     if (trade::isOneCopperSale(price)) {
         result.figures = trade::oneCopperProceeds();
@@ -33,8 +32,7 @@ RowResult sell(const AmountTexts& price)
     return result;
 }
 
-RowResult buy(const AmountTexts& price)
-{
+RowResult buy(const AmountTexts& price) {
     RowResult result;
     result.scratch = trade::withPurchaseFee(price);
     result.figures = trade::costFigures(result.scratch, price);
@@ -42,8 +40,7 @@ RowResult buy(const AmountTexts& price)
     return result;
 }
 
-void expectError(const std::function<void()>& step, const std::string& message)
-{
+void expectError(const std::function<void()>& step, const std::string& message) {
     try {
         step();
         ADD_FAILURE() << "no error, expected: " << message;
@@ -59,12 +56,21 @@ struct PriceRow {
     std::string stored;
 };
 
-TEST(StallPrice, NormalFormIsTheGeneralFormatOfTheAbsoluteValue)
-{
+TEST(StallPrice, NormalFormIsTheGeneralFormatOfTheAbsoluteValue) {
     const std::vector<std::pair<const char*, const char*>> rows = {
-        {"", "0"},        {"0", "0"},        {"05", "5"},      {"00", "0"},   {"-5", "5"},
-        {"1e3", "1000"},  {".5", "0.5"},     {".", "0"},       {"-0", "0"},   {" 7 ", "7"},
-        {"99", "99"},     {"1234567890123456", "1.23456789012346E15"},       {"999999999999999", "999999999999999"},
+        {"", "0"},
+        {"0", "0"},
+        {"05", "5"},
+        {"00", "0"},
+        {"-5", "5"},
+        {"1e3", "1000"},
+        {".5", "0.5"},
+        {".", "0"},
+        {"-0", "0"},
+        {" 7 ", "7"},
+        {"99", "99"},
+        {"1234567890123456", "1.23456789012346E15"},
+        {"999999999999999", "999999999999999"},
         {"1.23456789012346E157", "1.23456789012346E157"},
     };
     for (const auto& [text, normal] : rows) {
@@ -73,8 +79,7 @@ TEST(StallPrice, NormalFormIsTheGeneralFormatOfTheAbsoluteValue)
     }
 }
 
-TEST(StallPrice, TextThatIsNoNumberIsAConversionError)
-{
+TEST(StallPrice, TextThatIsNoNumberIsAConversionError) {
     for (const char* text : {"abc", "1,5", "0x10", "inf", "5-", "1e"}) {
         SCOPED_TRACE(text);
         expectError([&] { trade::normalisedPriceText(text); },
@@ -82,8 +87,7 @@ TEST(StallPrice, TextThatIsNoNumberIsAConversionError)
     }
 }
 
-TEST(StallPrice, ZeroAndOneCopperAreReadFromTheTextsAsTheyStand)
-{
+TEST(StallPrice, ZeroAndOneCopperAreReadFromTheTextsAsTheyStand) {
     EXPECT_TRUE(trade::readsZero({"0", "0", "0", "0"}));
     EXPECT_FALSE(trade::readsZero({"0", "0", "0", "1"}));
     EXPECT_FALSE(trade::readsZero({"abc", "0", "0", "0"}));
@@ -92,8 +96,7 @@ TEST(StallPrice, ZeroAndOneCopperAreReadFromTheTextsAsTheyStand)
     EXPECT_FALSE(trade::isOneCopperSale({"0", "0", "0", "1.5"}));
 }
 
-TEST(StallSale, ProceedsAreNinetyFivePercentTruncatedAtCopper)
-{
+TEST(StallSale, ProceedsAreNinetyFivePercentTruncatedAtCopper) {
     const std::vector<PriceRow> rows = {
         {"one gold", {"0", "1", "0", "0"}, {"0", "0", "95", "0"}, "9500"},
         {"every figure, quarter copper dropped", {"2", "35", "60", "75"}, {"2", "23", "82", "71"}, "2238271"},
@@ -118,9 +121,14 @@ TEST(StallSale, ProceedsAreNinetyFivePercentTruncatedAtCopper)
          {"1.17283949561729E15", "0", "0", "0"},
          "1.17283949561729E21"},
         // 19,000,000,000,019.95 copper has sixteen digits; its stored text rounds up to ...020.
-        {"stored text rounds past nine million bricks", {"20000000", "0", "0", "21"}, {"19000000", "0", "0", "20"},
+        {"stored text rounds past nine million bricks",
+         {"20000000", "0", "0", "21"},
+         {"19000000", "0", "0", "20"},
          "19000000000020"},
-        {"largest brick count whose proceeds fit", {"9.7E18", "0", "0", "0"}, {"9.215E18", "0", "0", "0"}, "9.215E24"},
+        {"largest brick count whose proceeds fit",
+         {"9.7E18", "0", "0", "0"},
+         {"9.215E18", "0", "0", "0"},
+         "9.215E24"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -130,16 +138,14 @@ TEST(StallSale, ProceedsAreNinetyFivePercentTruncatedAtCopper)
     }
 }
 
-TEST(StallSale, TaxResultIsStoredExactly)
-{
+TEST(StallSale, TaxResultIsStoredExactly) {
     EXPECT_EQ(trade::afterStallTax({"2", "35", "60", "75"}), "2238271.25");
     EXPECT_EQ(trade::afterStallTax({"0", "99", "99", "99"}), "949999.05");
     EXPECT_EQ(trade::afterStallTax({"0", "0", "0", "0"}), "0");
     EXPECT_EQ(trade::afterStallTax({"20000000", "0", "0", "21"}), "19000000000020");
 }
 
-TEST(StallPurchase, CostIsOneHundredAndOnePercentWithTheMinimumFee)
-{
+TEST(StallPurchase, CostIsOneHundredAndOnePercentWithTheMinimumFee) {
     const std::vector<PriceRow> rows = {
         {"one gold", {"0", "1", "0", "0"}, {"0", "1", "1", "0"}, "10100"},
         {"bricks and gold", {"1", "99", "0", "0"}, {"2", "0", "99", "0"}, "2009900"},
@@ -149,10 +155,15 @@ TEST(StallPurchase, CostIsOneHundredAndOnePercentWithTheMinimumFee)
         {"ninety-nine copper raised without a carry", {"0", "0", "0", "99"}, {"0", "0", "0", "100"}, "100"},
         {"a silver box other than 0 takes no minimum fee", {"0", "0", "1", "0"}, {"0", "0", "1", "1"}, "101"},
         {"silver and copper", {"0", "0", "1", "99"}, {"0", "0", "2", "0"}, "200"},
-        {"a gold box other than 0 takes no minimum fee", {"0", "1", "0", "50"}, {"0", "1", "1", "50"}, "10150"},
+        {"a gold box other than 0 takes no minimum fee",
+         {"0", "1", "0", "50"},
+         {"0", "1", "1", "50"},
+         "10150"},
         {"half a copper costs nothing", {"0", "0", "0", "0.5"}, {"0", "0", "0", "0"}, "0"},
         {"nothing", {"0", "0", "0", "0"}, {"0", "0", "0", "0"}, "0"},
-        {"sixteen-digit brick count", {"1.23456789012346E15", "0", "0", "0"}, {"1.24691356902469E15", "0", "0", "0"},
+        {"sixteen-digit brick count",
+         {"1.23456789012346E15", "0", "0", "0"},
+         {"1.24691356902469E15", "0", "0", "0"},
          "1.24691356902469E21"},
     };
     for (const auto& row : rows) {
@@ -172,15 +183,34 @@ struct ProfitRow {
     AmountTexts profit;
 };
 
-TEST(StallProfit, IsProceedsLessCostInWholeCopper)
-{
+TEST(StallProfit, IsProceedsLessCostInWholeCopper) {
     const std::vector<ProfitRow> rows = {
-        {"one gold each way loses six silver", {"0", "1", "0", "0"}, {"0", "1", "0", "0"}, "-600", {"0", "0", "-6", "0"}},
-        {"resale with a gain", {"2", "35", "60", "75"}, {"1", "99", "0", "0"}, "228371", {"0", "22", "83", "71"}},
+        {"one gold each way loses six silver",
+         {"0", "1", "0", "0"},
+         {"0", "1", "0", "0"},
+         "-600",
+         {"0", "0", "-6", "0"}},
+        {"resale with a gain",
+         {"2", "35", "60", "75"},
+         {"1", "99", "0", "0"},
+         "228371",
+         {"0", "22", "83", "71"}},
         {"one copper each way", {"0", "0", "0", "1"}, {"0", "0", "0", "1"}, "-1", {"0", "0", "0", "-1"}},
-        {"twenty copper sold, one bought", {"0", "0", "0", "20"}, {"0", "0", "0", "1"}, "17", {"0", "0", "0", "17"}},
-        {"loss across bricks", {"5", "0", "0", "0"}, {"6", "0", "0", "0"}, "-1310000", {"-1", "-31", "0", "0"}},
-        {"proceeds equal to the cost", {"0", "0", "0", "20"}, {"0", "0", "0", "18"}, "0", {"0", "0", "0", "0"}},
+        {"twenty copper sold, one bought",
+         {"0", "0", "0", "20"},
+         {"0", "0", "0", "1"},
+         "17",
+         {"0", "0", "0", "17"}},
+        {"loss across bricks",
+         {"5", "0", "0", "0"},
+         {"6", "0", "0", "0"},
+         "-1310000",
+         {"-1", "-31", "0", "0"}},
+        {"proceeds equal to the cost",
+         {"0", "0", "0", "20"},
+         {"0", "0", "0", "18"},
+         "0",
+         {"0", "0", "0", "0"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -193,16 +223,14 @@ TEST(StallProfit, IsProceedsLessCostInWholeCopper)
     }
 }
 
-TEST(StallProfit, WaitsForBothSides)
-{
+TEST(StallProfit, WaitsForBothSides) {
     EXPECT_FALSE(trade::hasBothSides("0", "10100"));
     EXPECT_FALSE(trade::hasBothSides("9500", "0"));
     EXPECT_FALSE(trade::hasBothSides("0", "0"));
     EXPECT_TRUE(trade::hasBothSides("1", "2"));
 }
 
-TEST(StallFailures, TextThatIsNoNumberStopsTheComposition)
-{
+TEST(StallFailures, TextThatIsNoNumberStopsTheComposition) {
     const std::string message = "'abc' is not a valid floating point value";
     expectError([] { trade::afterStallTax({"0", "abc", "5", "0"}); }, message);
     expectError([] { trade::withPurchaseFee({"0", "0", "5", "abc"}); }, message);
@@ -211,8 +239,7 @@ TEST(StallFailures, TextThatIsNoNumberStopsTheComposition)
     expectError([] { trade::withPurchaseFee({"abc", "0", "y", "x"}); }, message);
 }
 
-TEST(StallFailures, TinyPastedPriceSplitsIntoZerosWithoutReadingItsOwnResultBack)
-{
+TEST(StallFailures, TinyPastedPriceSplitsIntoZerosWithoutReadingItsOwnResultBack) {
     // 95 % of this copper price lies below half the smallest extended value: its text would not read
     // back as a number.
     const AmountTexts price{"0", "0", "0", "1.9E-4951"};
@@ -224,8 +251,7 @@ TEST(StallFailures, TinyPastedPriceSplitsIntoZerosWithoutReadingItsOwnResultBack
     EXPECT_EQ(trade::figuresOf("-6E-5"), (AmountTexts{"0", "0", "0", "0"}));
 }
 
-TEST(StallFailures, BrickFigurePastSixtyFourBitsIsAnInvalidOperation)
-{
+TEST(StallFailures, BrickFigurePastSixtyFourBitsIsAnInvalidOperation) {
     const std::string message(runtime::kInvalidOperation);
     // Typed brick counts of nineteen and more digits, as the normalised box shows them.
     const std::vector<std::pair<const char*, const char*>> bricks = {

@@ -12,7 +12,8 @@ struct Printer : desktop::HotKeyReceiver {
     desktop::Desktop* desktop = nullptr;
     void hotKey(std::int32_t id) noexcept override {
         const std::optional<desktop::Point> cursor = desktop->cursorPos();
-        std::printf("hot key %d at %d,%d\n", static_cast<int>(id), cursor ? cursor->x : 0, cursor ? cursor->y : 0);
+        std::printf("hot key %d at %d,%d\n", static_cast<int>(id), cursor ? cursor->x : 0,
+                    cursor ? cursor->y : 0);
     }
 };
 

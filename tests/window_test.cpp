@@ -38,8 +38,9 @@ struct WindowFixture : ::testing::Test {
 };
 
 TEST_F(WindowFixture, EveryControlIsThereWithItsKind) {
-    for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
-                  28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 53})
+    for (int i : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                  18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34,
+                  35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 53})
         EXPECT_NE(form.findChild<forms::Edit*>(QStringLiteral("Edit%1").arg(i)), nullptr) << "Edit" << i;
     for (int i = 1; i <= 41; ++i)
         EXPECT_NE(form.findChild<forms::Label*>(QStringLiteral("Label%1").arg(i)), nullptr) << "Label" << i;
@@ -51,7 +52,8 @@ TEST_F(WindowFixture, EveryControlIsThereWithItsKind) {
         EXPECT_NE(form.findChild<QPushButton*>(QString::fromLatin1(name)), nullptr) << name;
     ASSERT_EQ(pages().count(), 4);
     const char* pageNames[] = {"TabSheet1", "TabSheet2", "ts1", "ts2"};
-    const char* captions[] = {"塔装耗材计算", "交易利润/除税计算器", "前台自动练生活技能", "仙玉充值\\买金计算"};
+    const char* captions[] = {"塔装耗材计算", "交易利润/除税计算器", "前台自动练生活技能",
+                              "仙玉充值\\买金计算"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(pages().widget(i)->objectName(), pageNames[i]);
         EXPECT_EQ(pages().tabText(i), QString::fromUtf8(captions[i]));
@@ -64,9 +66,11 @@ TEST_F(WindowFixture, WindowIsFixedSizeWithItsCaptions) {
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 岚砂-长夜 青石巷巷主】 v 2.1"));
+    EXPECT_EQ(form.windowTitle(),
+              QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 岚砂-长夜 青石巷巷主】 v 2.1"));
     EXPECT_EQ(child<QLabel>(form, "Label7")->text(), QString::fromUtf8("等待计算......"));
-    EXPECT_EQ(child<QPushButton>(form, "Button1")->text(), QString::fromUtf8("开　　　　始　　　　计　　　　算"));
+    EXPECT_EQ(child<QPushButton>(form, "Button1")->text(),
+              QString::fromUtf8("开　　　　始　　　　计　　　　算"));
     EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QString::fromUtf8("生产1件\r\n\r\n装备所需 "));
     EXPECT_EQ(child<QLabel>(form, "Label5")->text(), QString::fromUtf8("这件装备卖\r\nNPC价格"));
     EXPECT_EQ(edit("Edit1").text(), "40000");
@@ -77,8 +81,8 @@ TEST_F(WindowFixture, WindowIsFixedSizeWithItsCaptions) {
 }
 
 TEST_F(WindowFixture, HiddenReadOnlyAndLimitedBoxes) {
-    for (const char* name : {"Edit18", "Edit31", "Edit32", "Edit33", "Edit34", "Edit35", "Edit36", "Edit37", "Edit38",
-                             "Edit45", "Edit46", "Edit47", "Edit48", "Edit49", "Edit50"})
+    for (const char* name : {"Edit18", "Edit31", "Edit32", "Edit33", "Edit34", "Edit35", "Edit36", "Edit37",
+                             "Edit38", "Edit45", "Edit46", "Edit47", "Edit48", "Edit49", "Edit50"})
         EXPECT_TRUE(edit(name).isHidden()) << name;
     for (const char* name : {"Edit14", "Edit17", "Edit23", "Edit26", "Edit27", "Edit30"})
         EXPECT_TRUE(edit(name).isReadOnly()) << name;
@@ -90,7 +94,8 @@ TEST_F(WindowFixture, HiddenReadOnlyAndLimitedBoxes) {
 
 TEST_F(WindowFixture, TabWalksTheFirstPageInOrderToTheButton) {
     edit("Edit1").setFocus();
-    const char* order[] = {"Edit2", "Edit10", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Button1"};
+    const char* order[] = {"Edit2", "Edit10", "Edit3", "Edit4",  "Edit5",
+                           "Edit6", "Edit7",  "Edit8", "Button1"};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget()->objectName(), name);
@@ -129,7 +134,8 @@ TEST_F(WindowFixture, PagesSwitchTheColourTimer) {
 
 QString defaultCraftingResult() {
     return QString::fromUtf8(
-        ">>>单击复制分享<<<\n所需制作装备总数:\n607(件)\n材料⑴总价:\n995.48(金)\n材料⑴数量:\n>>>60(组)140(个)<<<\n"
+        ">>>单击复制分享<<<\n所需制作装备总数:\n607(件)\n材料⑴总价:\n995.48(金)\n材料⑴数量:\n>>>60(组)140(个)"
+        "<<<\n"
         "材料⑵总价:\n529.304(金)\n材料⑵数量:\n>>>24(组)56(个)<<<\n总共技能耗金:\n15(砖)24(金)78(银)40(铜)\n"
         "可兑换为仙玉:36(手)\n所需仙玉换金:39(手)");
 }

@@ -46,7 +46,8 @@ public:
         if (pipe(fds) != 0)
             return false;
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
+        const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                              "1024x768x24", "-nolisten",  "tcp",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -110,8 +111,9 @@ public:
         const std::uint32_t values[] = {1, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
                                                XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE};
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_screen->root, 0, 0,
-                          m_screen->width_in_pixels, m_screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+                          m_screen->width_in_pixels, m_screen->height_in_pixels, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
         xcb_map_window(m_connection, m_window);
         focusGame();
     }
@@ -163,9 +165,9 @@ public:
 
     // Holds a key as another program would; false when that fails.
     bool grab(xcb_keycode_t code) {
-        xcb_generic_error_t* error = xcb_request_check(
-            m_connection, xcb_grab_key_checked(m_connection, 1, m_screen->root, 0, code, XCB_GRAB_MODE_ASYNC,
-                                               XCB_GRAB_MODE_ASYNC));
+        xcb_generic_error_t* error =
+            xcb_request_check(m_connection, xcb_grab_key_checked(m_connection, 1, m_screen->root, 0, code,
+                                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         std::free(error);
         return error == nullptr;
     }
@@ -175,8 +177,9 @@ public:
         const xcb_setup_t* setup = xcb_get_setup(m_connection);
         const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
         xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-            m_connection, xcb_get_keyboard_mapping(m_connection, static_cast<xcb_keycode_t>(first),
-                                                   static_cast<std::uint8_t>(count)),
+            m_connection,
+            xcb_get_keyboard_mapping(m_connection, static_cast<xcb_keycode_t>(first),
+                                     static_cast<std::uint8_t>(count)),
             nullptr);
         if (reply == nullptr)
             return 0;
@@ -193,7 +196,8 @@ public:
         if (spare != 0) {
             std::vector<xcb_keysym_t> row(static_cast<std::size_t>(perKeycode), 0);
             row[0] = keysym;
-            xcb_change_keyboard_mapping(m_connection, 1, spare, static_cast<std::uint8_t>(perKeycode), row.data());
+            xcb_change_keyboard_mapping(m_connection, 1, spare, static_cast<std::uint8_t>(perKeycode),
+                                        row.data());
             sync();
         }
         std::free(reply);
@@ -219,7 +223,9 @@ public:
     }
 
 private:
-    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+    void sync() {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
 
     xcb_connection_t* m_connection;
     xcb_screen_t* m_screen;
@@ -291,7 +297,8 @@ TEST_F(X11ClickerTest, HotKeysFromAnotherClientReachTheWindowAlsoWithNumLockOn) 
     ASSERT_NE(player.modifierState(), 0) << "NumLock is on";
     player.moveTo(303, 404);
     player.tapKey(kNext);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit37") == "303"; })) << "PageDown with NumLock on";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit37") == "303"; }))
+        << "PageDown with NumLock on";
     EXPECT_EQ(text(*form, "Edit38"), "404");
 
     // The keypad's 9 types a digit while NumLock is on and acts as PageUp while it is off.
@@ -374,18 +381,19 @@ TEST_F(X11ClickerTest, TheCycleClicksWhereCapturedInTheTimelineOrder) {
         std::int16_t x, y;
     };
     std::vector<Expected> expected = {
-        {XCB_KEY_PRESS, one, -1, -1},         {XCB_KEY_RELEASE, one, -1, -1},
+        {XCB_KEY_PRESS, one, -1, -1},          {XCB_KEY_RELEASE, one, -1, -1},
         {XCB_BUTTON_PRESS, 1, craftX, craftY}, {XCB_BUTTON_RELEASE, 1, craftX, craftY},
         {XCB_BUTTON_PRESS, 3, bagX, bagY},     {XCB_BUTTON_RELEASE, 3, bagX, bagY},
-        {XCB_KEY_PRESS, one, -1, -1},         {XCB_KEY_RELEASE, one, -1, -1},
+        {XCB_KEY_PRESS, one, -1, -1},          {XCB_KEY_RELEASE, one, -1, -1},
         {XCB_BUTTON_PRESS, 1, craftX, craftY}, {XCB_BUTTON_RELEASE, 1, craftX, craftY},
         {XCB_BUTTON_PRESS, 3, bagX, bagY},     {XCB_BUTTON_RELEASE, 3, bagX, bagY},
     };
     const std::vector<Input> seen = player.received();
     std::string trace;
     for (const Input& input : seen)
-        trace += std::to_string(input.type) + "/" + std::to_string(input.detail) + "@" + std::to_string(input.x) + "," +
-                 std::to_string(input.y) + " t" + std::to_string(input.time) + "  ";
+        trace += std::to_string(input.type) + "/" + std::to_string(input.detail) + "@" +
+                 std::to_string(input.x) + "," + std::to_string(input.y) + " t" + std::to_string(input.time) +
+                 "  ";
     ASSERT_TRUE(seen.size() == expected.size() || seen.size() == expected.size() - 2) << trace;
     for (std::size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(i);

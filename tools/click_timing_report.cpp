@@ -33,9 +33,9 @@
 namespace {
 
 struct Event {
-    std::int64_t time;  // server milliseconds
-    std::string kind;   // "key" or "button"
-    std::string detail; // keysym name or button number
+    std::int64_t time;   // server milliseconds
+    std::string kind;    // "key" or "button"
+    std::string detail;  // keysym name or button number
     int x, y;
 };
 
@@ -156,8 +156,8 @@ std::vector<Tool> toolsOf(const std::vector<Event>& all, std::int64_t insert, in
         const int clicks = static_cast<int>(tools[t].bagClicks.size());
         const bool last = t + 1 == tools.size();
         if (clicks != n && !(last && clicks == n - 1))
-            unusable("tool " + std::to_string(t + 1) + " had " + std::to_string(clicks) + " bag clicks, not " +
-                     std::to_string(n));
+            unusable("tool " + std::to_string(t + 1) + " had " + std::to_string(clicks) +
+                     " bag clicks, not " + std::to_string(n));
     }
     return tools;
 }
@@ -198,18 +198,29 @@ int main(int argc, char* argv[]) {
     bool haveCraft = false, haveBag = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i], value = argv[i + 1];
-        if (option == "--log") logFile = value;
-        else if (option == "--xdotool") xdotoolFile = value;
-        else if (option == "--tool-time") n = std::atoi(value.c_str());
-        else if (option == "--tool-count") m = std::atoi(value.c_str());
-        else if (option == "--insert") insert = std::atoll(value.c_str());
-        else if (option == "--craft") { craft = parsePosition(value); haveCraft = true; }
-        else if (option == "--bag") { bag = parsePosition(value); haveBag = true; }
-        else unusable("unknown option " + option);
+        if (option == "--log")
+            logFile = value;
+        else if (option == "--xdotool")
+            xdotoolFile = value;
+        else if (option == "--tool-time")
+            n = std::atoi(value.c_str());
+        else if (option == "--tool-count")
+            m = std::atoi(value.c_str());
+        else if (option == "--insert")
+            insert = std::atoll(value.c_str());
+        else if (option == "--craft") {
+            craft = parsePosition(value);
+            haveCraft = true;
+        } else if (option == "--bag") {
+            bag = parsePosition(value);
+            haveBag = true;
+        } else
+            unusable("unknown option " + option);
     }
     if (logFile.empty() || n < 1 || m < 1 || insert < 0 || !haveCraft || !haveBag || argc % 2 == 0)
-        unusable("usage: click_timing_report --log FILE --tool-time N --tool-count M --insert SERVER_MS "
-                 "--craft X,Y --bag X,Y [--xdotool FILE]");
+        unusable(
+            "usage: click_timing_report --log FILE --tool-time N --tool-count M --insert SERVER_MS "
+            "--craft X,Y --bag X,Y [--xdotool FILE]");
 
     const std::vector<Tool> tools = toolsOf(readLog(logFile), insert, n, m, craft, bag);
 
@@ -229,46 +240,53 @@ int main(int argc, char* argv[]) {
             firstClickErrors.errors.push_back(static_cast<double>(firstClicks.back() - 1000));
         }
         for (std::size_t c = 1; c < tool.bagClicks.size(); ++c)
-            periods.errors.push_back(static_cast<double>(tool.bagClicks[c].time - tool.bagClicks[c - 1].time - 1000));
+            periods.errors.push_back(
+                static_cast<double>(tool.bagClicks[c].time - tool.bagClicks[c - 1].time - 1000));
     }
     const Tool& lastTool = tools.back();
     const bool endSeen = static_cast<int>(lastTool.bagClicks.size()) == n;
     const std::int64_t end =
-        endSeen ? lastTool.bagClicks.back().time
-                : (lastTool.bagClicks.empty() ? lastTool.craftAll.time : lastTool.bagClicks.back().time) + 1000;
+        endSeen
+            ? lastTool.bagClicks.back().time
+            : (lastTool.bagClicks.empty() ? lastTool.craftAll.time : lastTool.bagClicks.back().time) + 1000;
     std::int64_t formula = insert + 1000 + static_cast<std::int64_t>(n) * m * 1000;
     for (const std::int64_t d : delays)
         formula += d + 2000;
     const std::int64_t endError = end - formula;
     const std::int64_t startWait = tools.front().craftAll.time - tools.front().key.time;
 
-    std::printf("Click cycle, N = %d s per tool, M = %d tools (X server timestamps, 1 ms resolution)\n", n, m);
+    std::printf("Click cycle, N = %d s per tool, M = %d tools (X server timestamps, 1 ms resolution)\n", n,
+                m);
     std::printf("  Insert -> start's key 1             %lld ms\n",
                 static_cast<long long>(tools.front().key.time - insert));
-    std::printf("  start: key 1 -> craft-all click     %lld ms (expected 1000)\n", static_cast<long long>(startWait));
+    std::printf("  start: key 1 -> craft-all click     %lld ms (expected 1000)\n",
+                static_cast<long long>(startWait));
     std::printf("  renewal: key 1 -> craft-all click   %s ms (expected 2000; worst error %s)\n",
                 list(renewalWaits).c_str(), ms(renewalWaitErrors.worst()).c_str());
     std::printf("  craft-all click -> 1st bag click    %s ms (expected 1000; worst error %s)\n",
                 list(firstClicks).c_str(), ms(firstClickErrors.worst()).c_str());
     std::printf("  bag-click period error vs 1000 ms   median %s, worst %s, mean %+.2f ms over %zu periods\n",
-                ms(periods.median()).c_str(), ms(periods.worst()).c_str(), periods.mean(), periods.errors.size());
+                ms(periods.median()).c_str(), ms(periods.worst()).c_str(), periods.mean(),
+                periods.errors.size());
     std::printf("  renewal delay d (N-th bag click -> key 1)  %s ms\n", list(delays).c_str());
     std::printf("  bag clicks                          %d (N × M = %d)\n", bagClicks, n * m);
     std::printf("  end of cycle                        %s\n",
                 endSeen ? "the last tool's N-th bag click (same tick)"
                         : "one period after the last bag click (the end was handled first in its second)");
-    std::printf("  run length from Insert              %lld ms; formula 1 s + N×M s + Σ(d + 2 s) = %lld ms; "
-                "error %+lld ms\n",
-                static_cast<long long>(end - insert), static_cast<long long>(formula - insert),
-                static_cast<long long>(endError));
+    std::printf(
+        "  run length from Insert              %lld ms; formula 1 s + N×M s + Σ(d + 2 s) = %lld ms; "
+        "error %+lld ms\n",
+        static_cast<long long>(end - insert), static_cast<long long>(formula - insert),
+        static_cast<long long>(endError));
     // Every wait and every restart of the timers adds its lateness to the end; the error is exactly
     // the sum of these parts (when the end is seen).
     auto sum = [](const Figures& f) { return f.mean() * static_cast<double>(f.errors.size()); };
-    std::printf("  where the error comes from          Insert -> key 1 %lld, start wait %+lld, renewal waits %+.0f "
-                "(mean %+.2f), 1st bag clicks %+.0f (mean %+.2f), periods %+.0f ms\n",
-                static_cast<long long>(tools.front().key.time - insert), static_cast<long long>(startWait - 1000),
-                sum(renewalWaitErrors), renewalWaitErrors.mean(), sum(firstClickErrors), firstClickErrors.mean(),
-                sum(periods));
+    std::printf(
+        "  where the error comes from          Insert -> key 1 %lld, start wait %+lld, renewal waits %+.0f "
+        "(mean %+.2f), 1st bag clicks %+.0f (mean %+.2f), periods %+.0f ms\n",
+        static_cast<long long>(tools.front().key.time - insert), static_cast<long long>(startWait - 1000),
+        sum(renewalWaitErrors), renewalWaitErrors.mean(), sum(firstClickErrors), firstClickErrors.mean(),
+        sum(periods));
 
     Figures xdotool;
     if (!xdotoolFile.empty()) {
@@ -278,8 +296,9 @@ int main(int argc, char* argv[]) {
         if (xdotool.errors.empty())
             unusable("the xdotool log has fewer than two clicks");
         std::printf("xdotool click --repeat %zu --delay 1000\n", clicks.size());
-        std::printf("  period error vs 1000 ms             median %s, worst %s, mean %+.2f ms over %zu periods\n",
-                    ms(xdotool.median()).c_str(), ms(xdotool.worst()).c_str(), xdotool.mean(), xdotool.errors.size());
+        std::printf(
+            "  period error vs 1000 ms             median %s, worst %s, mean %+.2f ms over %zu periods\n",
+            ms(xdotool.median()).c_str(), ms(xdotool.worst()).c_str(), xdotool.mean(), xdotool.errors.size());
     }
 
     std::printf("Goals\n");
@@ -293,18 +312,19 @@ int main(int argc, char* argv[]) {
     if (!delays.empty()) {
         // A delay is read off two timestamps of 1 ms resolution: allow that much either side.
         const auto [low, high] = std::minmax_element(delays.begin(), delays.end());
-        goals.check(*low >= 699 && *high <= 901, "renewal delays 700..900 ms (±1 ms clock resolution): " +
-                                                     std::to_string(*low) + ".." + std::to_string(*high) + " ms");
+        goals.check(*low >= 699 && *high <= 901,
+                    "renewal delays 700..900 ms (±1 ms clock resolution): " + std::to_string(*low) + ".." +
+                        std::to_string(*high) + " ms");
     }
-    goals.check(std::llabs(endError) <= 50, "end of run within 50 ms of the formula: " +
-                                                std::to_string(endError) + " ms");
+    goals.check(std::llabs(endError) <= 50,
+                "end of run within 50 ms of the formula: " + std::to_string(endError) + " ms");
     if (!xdotoolFile.empty() && !periods.errors.empty()) {
         // Each period is the difference of two timestamps cut to whole milliseconds, so a period
         // reads up to 1 ms off either way: a difference of 1 ms between the two is no difference.
         goals.check(periods.median() <= xdotool.median() + 1 && periods.worst() <= xdotool.worst() + 1,
                     "periods no worse than xdotool's, within the 1 ms clock resolution (median " +
-                        ms(periods.median()) + " vs " + ms(xdotool.median()) + ", worst " + ms(periods.worst()) +
-                        " vs " + ms(xdotool.worst()) + ")");
+                        ms(periods.median()) + " vs " + ms(xdotool.median()) + ", worst " +
+                        ms(periods.worst()) + " vs " + ms(xdotool.worst()) + ")");
     }
     return goals.allMet ? 0 : 1;
 }

@@ -95,7 +95,8 @@ int main(int argc, char* argv[]) {
     const desktop::NativeDesktop native = desktop::openNativeDesktop();
     const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
     if (onX11 && !native.desktop) {
-        std::fprintf(stderr, "scripted_session: no desktop back end on X11: %s\n", native.unavailableReason.c_str());
+        std::fprintf(stderr, "scripted_session: no desktop back end on X11: %s\n",
+                     native.unavailableReason.c_str());
         return 1;
     }
     if (!native.desktop)

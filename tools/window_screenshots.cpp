@@ -23,7 +23,8 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
         QTest::qWait(100);
-        const QString file = QDir(folder).filePath(QStringLiteral("page%1-%2.png").arg(i + 1).arg(pages->widget(i)->objectName()));
+        const QString file = QDir(folder).filePath(
+            QStringLiteral("page%1-%2.png").arg(i + 1).arg(pages->widget(i)->objectName()));
         if (!form.grab().save(file)) {
             std::fprintf(stderr, "window_screenshots: cannot write %s\n", qPrintable(file));
             return 1;

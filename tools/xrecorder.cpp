@@ -64,7 +64,9 @@ bool parse(int argc, char* argv[], Options& options) {
 class Recorder {
 public:
     Recorder(xtools::Display display, bool releases)
-        : m_connection(display.connection), m_screen(display.screen), m_releases(releases),
+        : m_connection(display.connection),
+          m_screen(display.screen),
+          m_releases(releases),
           m_keySymbols(xcb_key_symbols_alloc(m_connection)) {}
     ~Recorder() {
         xcb_key_symbols_free(m_keySymbols);
@@ -77,10 +79,11 @@ public:
         const std::uint32_t values[] = {
             1,  // override-redirect: no window manager moves, decorates or lowers it
             XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
-                XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE |
-                XCB_EVENT_MASK_PROPERTY_CHANGE};
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_screen->root, 0, 0, m_screen->width_in_pixels,
-                          m_screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_PROPERTY_CHANGE};
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_screen->root, 0, 0,
+                          m_screen->width_in_pixels, m_screen->height_in_pixels, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
                           XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
         xcb_map_window(m_connection, m_window);
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
@@ -144,10 +147,11 @@ private:
             auto* focus = reinterpret_cast<xcb_focus_out_event_t*>(event);
             // Grabs (a hot key held by another client) move the focus only for the press; the pointer
             // details tell of the focus that followed the pointer before this window took it.
-            const bool lost = focus->mode == XCB_NOTIFY_MODE_NORMAL && (focus->detail == XCB_NOTIFY_DETAIL_ANCESTOR ||
-                                                                         focus->detail == XCB_NOTIFY_DETAIL_VIRTUAL ||
-                                                                         focus->detail == XCB_NOTIFY_DETAIL_NONLINEAR ||
-                                                                         focus->detail == XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL);
+            const bool lost =
+                focus->mode == XCB_NOTIFY_MODE_NORMAL &&
+                (focus->detail == XCB_NOTIFY_DETAIL_ANCESTOR || focus->detail == XCB_NOTIFY_DETAIL_VIRTUAL ||
+                 focus->detail == XCB_NOTIFY_DETAIL_NONLINEAR ||
+                 focus->detail == XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL);
             if (lost && focus->event == m_window)
                 std::printf("# focus lost\n");
             return;
@@ -192,12 +196,13 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.duration));
+    const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                          std::chrono::duration<double>(options.duration));
     while (g_stop == 0 && !recorder.broken()) {
         int timeout = 200;
         if (options.duration > 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0)
                 break;
             timeout = static_cast<int>(std::min<long long>(left, timeout));

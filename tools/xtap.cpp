@@ -23,7 +23,8 @@
 namespace {
 
 // The times of the next two PropertyNotify events of the window.
-bool twoPropertyTimes(xcb_connection_t* connection, xcb_window_t window, std::uint32_t& first, std::uint32_t& second) {
+bool twoPropertyTimes(xcb_connection_t* connection, xcb_window_t window, std::uint32_t& first,
+                      std::uint32_t& second) {
     int seen = 0;
     while (seen < 2) {
         xcb_generic_event_t* event = xcb_wait_for_event(connection);
@@ -57,7 +58,8 @@ int main(int argc, char* argv[]) {
     }
     std::optional<xtools::Display> display = xtools::openDisplay(displayName);
     if (!display) {
-        std::fprintf(stderr, "xtap: cannot open display %s\n", displayName != nullptr ? displayName : "(DISPLAY)");
+        std::fprintf(stderr, "xtap: cannot open display %s\n",
+                     displayName != nullptr ? displayName : "(DISPLAY)");
         return 1;
     }
     xcb_connection_t* connection = display->connection;
@@ -91,9 +93,11 @@ int main(int argc, char* argv[]) {
             status = 1;
             continue;
         }
-        xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_STRING, 8, 0,
+                            nullptr);
         xcb_test_fake_input(connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_STRING, 8, 0,
+                            nullptr);
         xcb_test_fake_input(connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(connection);
         std::uint32_t before = 0, after = 0;
@@ -105,7 +109,8 @@ int main(int argc, char* argv[]) {
         std::printf("%u key %s\n", before, xtools::keysymName(*keysym).c_str());
         std::fflush(stdout);
         if (after != before)
-            std::fprintf(stderr, "xtap: the press of %s fell between %u and %u\n", name.c_str(), before, after);
+            std::fprintf(stderr, "xtap: the press of %s fell between %u and %u\n", name.c_str(), before,
+                         after);
     }
     xcb_key_symbols_free(keySymbols);
     xcb_disconnect(connection);

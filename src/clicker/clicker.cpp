@@ -11,7 +11,8 @@ constexpr std::string_view kBagSlotInstruction = "对准【背包任意空格】
 constexpr std::string_view kBagSlotTitle = "【背包任意空格】坐标：";
 
 constexpr std::string_view kCraftingWording = "计时器-已经开始制造时间：";
-constexpr std::string_view kIdleWording = "未制造>>看来巷主是比较懒<<\n计时器【方便统计消耗\n20耐久工具时间】：";
+constexpr std::string_view kIdleWording =
+    "未制造>>看来巷主是比较懒<<\n计时器【方便统计消耗\n20耐久工具时间】：";
 }  // namespace
 
 MissingInput firstMissing(const StartInputs& inputs) {
@@ -19,17 +20,22 @@ MissingInput firstMissing(const StartInputs& inputs) {
         return MissingInput::ToolCount;
     if (inputs.toolTime.empty())
         return MissingInput::ToolTime;
-    if (inputs.craftAllX.empty() || inputs.craftAllY.empty() || inputs.bagSlotX.empty() || inputs.bagSlotY.empty())
+    if (inputs.craftAllX.empty() || inputs.craftAllY.empty() || inputs.bagSlotX.empty() ||
+        inputs.bagSlotY.empty())
         return MissingInput::Positions;
     return MissingInput::None;
 }
 
 std::string_view missingInputMessage(MissingInput missing) {
     switch (missing) {
-    case MissingInput::ToolCount: return "请输入背包内工具总数";
-    case MissingInput::ToolTime: return "请输入消耗一个20耐久工具的时间";
-    case MissingInput::Positions: return "请先获取完【全部制造】或【背包任意空格】坐标";
-    case MissingInput::None: break;
+    case MissingInput::ToolCount:
+        return "请输入背包内工具总数";
+    case MissingInput::ToolTime:
+        return "请输入消耗一个20耐久工具的时间";
+    case MissingInput::Positions:
+        return "请先获取完【全部制造】或【背包任意空格】坐标";
+    case MissingInput::None:
+        break;
     }
     return {};
 }

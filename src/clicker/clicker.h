@@ -21,8 +21,8 @@ constexpr std::int32_t wrappingMultiply(std::int32_t a, std::int32_t b) {
 }
 
 // The five hot keys in the order they are registered; the index is that of HotKeyIds.
-inline constexpr std::array<std::uint32_t, 5> kHotKeys = {desktop::kVkPrior, desktop::kVkNext, desktop::kVkInsert,
-                                                           desktop::kVkDelete, desktop::kVkHome};
+inline constexpr std::array<std::uint32_t, 5> kHotKeys = {
+    desktop::kVkPrior, desktop::kVkNext, desktop::kVkInsert, desktop::kVkDelete, desktop::kVkHome};
 inline constexpr int kCaptureCraftAllKey = 0;  // PageUp
 inline constexpr int kCaptureBagSlotKey = 1;   // PageDown
 inline constexpr int kStartKey = 2;            // Insert

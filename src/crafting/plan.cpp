@@ -15,8 +15,7 @@ namespace {
 class ExtendedPrecision {
 public:
 #if defined(__i386__) || defined(__x86_64__)
-    ExtendedPrecision()
-    {
+    ExtendedPrecision() {
         __asm__ volatile("fnstcw %0" : "=m"(m_saved) : : "memory");
         // Precision control (bits 8-9) 11: 64-bit significand; rounding control (bits 10-11) 00: nearest.
         const std::uint16_t wanted = static_cast<std::uint16_t>((m_saved & ~0x0F00u) | 0x0300u);
@@ -48,8 +47,7 @@ constexpr Extended kJadeFactor = 1.02L;
 
 // A value whose general format shows a point becomes its whole part plus one: rounding up for a
 // positive count in fixed notation, while whole numbers and point-free exponent forms stay.
-Extended pointRoundUp(Extended value)
-{
+Extended pointRoundUp(Extended value) {
     if (formatGeneral(value).find('.') == std::string::npos)
         return value;
     return heldAsDouble(static_cast<Extended>(truncToInt64(value)) + 1);
@@ -60,8 +58,7 @@ struct StacksAndUnits {
     Extended units = 0;
 };
 
-StacksAndUnits inStacks(Extended units)
-{
+StacksAndUnits inStacks(Extended units) {
     const Extended perStack = divide(units, kStack);
     const std::int64_t wholeStacks = truncToInt64(perStack);
     if (wholeStacks == 0)
@@ -72,13 +69,9 @@ StacksAndUnits inStacks(Extended units)
 
 }  // namespace
 
-bool asksProficiencyPerItem(const Inputs& inputs)
-{
-    return inputs.proficiencyPerItem == "0";
-}
+bool asksProficiencyPerItem(const Inputs& inputs) { return inputs.proficiencyPerItem == "0"; }
 
-Plan computePlan(const Inputs& inputs)
-{
+Plan computePlan(const Inputs& inputs) {
     const ExtendedPrecision precision;
     const Extended e1 = textToExtended(inputs.totalProficiency);
     const Extended e2 = textToExtended(inputs.doneProficiency);
@@ -103,7 +96,8 @@ Plan computePlan(const Inputs& inputs)
 
     const Extended goldPerHandWithMarkup = heldAsDouble(checked(e8 + checked(e8 * kJadeMarkup)));
     if (goldPerHandWithMarkup != 0)
-        plan.jadeHandsWorth = heldAsDouble(static_cast<Extended>(truncToInt64(divide(g, goldPerHandWithMarkup))));
+        plan.jadeHandsWorth =
+            heldAsDouble(static_cast<Extended>(truncToInt64(divide(g, goldPerHandWithMarkup))));
     if (e8 != 0)
         plan.jadeHandsNeeded = pointRoundUp(heldAsDouble(checked(divide(g, e8) * kJadeFactor)));
 
@@ -116,18 +110,13 @@ Plan computePlan(const Inputs& inputs)
     return plan;
 }
 
-std::string goldTotalText(const Plan& plan)
-{
-    return formatGeneral(plan.goldTotal);
-}
+std::string goldTotalText(const Plan& plan) { return formatGeneral(plan.goldTotal); }
 
-trade::Figures splitGoldTotal(std::string_view goldText)
-{
+trade::Figures splitGoldTotal(std::string_view goldText) {
     return trade::split(runtime::textToExact(goldText) * trade::kCopperPerGold);
 }
 
-std::string resultText(const Plan& plan, const trade::Figures& total)
-{
+std::string resultText(const Plan& plan, const trade::Figures& total) {
     const auto f = [](Extended value) { return formatGeneral(value); };
     const auto figure = [](std::int64_t value) { return trade::figureText(value); };
     std::string text;
@@ -150,8 +139,7 @@ std::string resultText(const Plan& plan, const trade::Figures& total)
     return text;
 }
 
-std::string remainingProficiencyLine(const Plan& plan)
-{
+std::string remainingProficiencyLine(const Plan& plan) {
     return "完成熟练度:" + formatGeneral(plan.remainingProficiency);
 }
 

@@ -14,15 +14,15 @@ using runtime::Extended;
 
 // The texts of the page's boxes.
 struct Inputs {
-    std::string totalProficiency;     // Edit1
-    std::string doneProficiency;      // Edit2
-    std::string proficiencyPerItem;   // Edit10
-    std::string material1PerItem;     // Edit3
-    std::string material2PerItem;     // Edit4
-    std::string material1Price;       // Edit5, silver
-    std::string material2Price;       // Edit6, silver
-    std::string npcPrice;             // Edit7, silver
-    std::string goldPerJadeHand;      // Edit8
+    std::string totalProficiency;    // Edit1
+    std::string doneProficiency;     // Edit2
+    std::string proficiencyPerItem;  // Edit10
+    std::string material1PerItem;    // Edit3
+    std::string material2PerItem;    // Edit4
+    std::string material1Price;      // Edit5, silver
+    std::string material2Price;      // Edit6, silver
+    std::string npcPrice;            // Edit7, silver
+    std::string goldPerJadeHand;     // Edit8
 };
 
 // Shown instead of a plan when the proficiency per item reads exactly "0".

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop-input layer: what the clicker needs from the user's desktop, in Win32 terms (global atoms,
-// hot keys delivered to a window, the cursor, synthesised keys and mouse buttons, a blocking wait). Each back end provides all of it; the clicker never asks which
-// one it talks to. Plain C++, no Qt: the win32 back end is built without it.
+// hot keys delivered to a window, the cursor, synthesised keys and mouse buttons, a blocking wait). Each back
+// end provides all of it; the clicker never asks which one it talks to. Plain C++, no Qt: the win32 back end
+// is built without it.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -9,12 +10,12 @@
 namespace desktop {
 
 // Virtual-key codes of the keys the program uses (the Windows numbering; each back end maps them).
-inline constexpr std::uint32_t kVkPrior = 0x21;   // PageUp
-inline constexpr std::uint32_t kVkNext = 0x22;    // PageDown
+inline constexpr std::uint32_t kVkPrior = 0x21;  // PageUp
+inline constexpr std::uint32_t kVkNext = 0x22;   // PageDown
 inline constexpr std::uint32_t kVkHome = 0x24;
 inline constexpr std::uint32_t kVkInsert = 0x2D;
 inline constexpr std::uint32_t kVkDelete = 0x2E;
-inline constexpr std::uint32_t kVk1 = 0x31;       // the main keyboard's 1 key
+inline constexpr std::uint32_t kVk1 = 0x31;  // the main keyboard's 1 key
 
 // Screen coordinates in pixels; negative on monitors left of or above the main one.
 struct Point {

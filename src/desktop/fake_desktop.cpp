@@ -31,7 +31,8 @@ void FakeDesktop::record(std::string what) { m_calls.push_back({m_now, std::move
 std::uint16_t FakeDesktop::addGlobalAtom(std::string_view text) {
     auto it = m_atoms.find(text);
     if (it == m_atoms.end())
-        it = m_atoms.emplace(std::string(text), static_cast<std::uint16_t>(kFirstAtom + m_atoms.size())).first;
+        it =
+            m_atoms.emplace(std::string(text), static_cast<std::uint16_t>(kFirstAtom + m_atoms.size())).first;
     record("addGlobalAtom " + std::string(text) + " -> " + hex(it->second));
     return it->second;
 }
@@ -41,8 +42,8 @@ bool FakeDesktop::registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std:
     const bool free = m_hotKeys.find({virtualKey, modifiers}) == m_hotKeys.end();
     if (free)
         m_hotKeys[{virtualKey, modifiers}] = {&receiver, id};
-    record("registerHotKey " + hex(static_cast<std::uint32_t>(id)) + " " + hex(modifiers) + " " + hex(virtualKey) +
-           (free ? "" : " failed"));
+    record("registerHotKey " + hex(static_cast<std::uint32_t>(id)) + " " + hex(modifiers) + " " +
+           hex(virtualKey) + (free ? "" : " failed"));
     return free;
 }
 
@@ -93,7 +94,8 @@ bool FakeDesktop::pressKey(std::uint32_t virtualKey, std::uint32_t modifiers) {
     return true;
 }
 
-std::optional<std::int32_t> FakeDesktop::registeredId(std::uint32_t virtualKey, std::uint32_t modifiers) const {
+std::optional<std::int32_t> FakeDesktop::registeredId(std::uint32_t virtualKey,
+                                                      std::uint32_t modifiers) const {
     const auto it = m_hotKeys.find({virtualKey, modifiers});
     if (it == m_hotKeys.end() || it->second.receiver == nullptr)
         return std::nullopt;

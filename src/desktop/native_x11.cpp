@@ -9,7 +9,8 @@ namespace desktop {
 NativeDesktop openNativeDesktop() {
     NativeDesktop native;
     auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr || x11->connection() == nullptr) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
+        x11->connection() == nullptr) {
         native.unavailableReason = "the window system is not X11 (hot keys and synthesised input need X11)";
         return native;
     }

@@ -12,27 +12,27 @@
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include "desktop/x11_common.h"
+
 namespace desktop {
 
 namespace {
 
-// Keysyms (X11/keysymdef.h) of the keys the program uses: the key itself and, where the keypad has a
-// key that acts as it while NumLock is off, that one.
+using x11::Owned;
+namespace keysym = x11::keysym;
+
+// The keysym of each key the program uses and, where the keypad has a key that acts as it while NumLock
+// is off, that one.
 struct KeyMap {
     std::uint32_t virtualKey;
     std::uint32_t keysym;
     std::uint32_t keypadKeysym;  // 0: none
 };
 constexpr KeyMap kKeyMap[] = {
-    {kVkPrior, 0xff55, 0xff9a},   // Prior, KP_Prior
-    {kVkNext, 0xff56, 0xff9b},    // Next, KP_Next
-    {kVkHome, 0xff50, 0xff95},    // Home, KP_Home
-    {kVkInsert, 0xff63, 0xff9e},  // Insert, KP_Insert
-    {kVkDelete, 0xffff, 0xff9f},  // Delete, KP_Delete
-    {kVk1, 0x0031, 0},            // 1
+    {kVkPrior, keysym::kPrior, keysym::kKpPrior},    {kVkNext, keysym::kNext, keysym::kKpNext},
+    {kVkHome, keysym::kHome, keysym::kKpHome},       {kVkInsert, keysym::kInsert, keysym::kKpInsert},
+    {kVkDelete, keysym::kDelete, keysym::kKpDelete}, {kVk1, keysym::kDigit1, 0},
 };
-constexpr std::uint32_t kNumLockKeysym = 0xff7f;
-constexpr std::uint32_t kScrollLockKeysym = 0xff14;
 
 const KeyMap* keyMapOf(std::uint32_t virtualKey) {
     for (const KeyMap& entry : kKeyMap)
@@ -44,10 +44,14 @@ const KeyMap* keyMapOf(std::uint32_t virtualKey) {
 // The Windows modifier flags in X terms: Alt, Control, Shift, Windows key.
 std::uint16_t xModifiers(std::uint32_t modifiers) {
     std::uint16_t state = 0;
-    if (modifiers & 0x1) state |= XCB_MOD_MASK_1;
-    if (modifiers & 0x2) state |= XCB_MOD_MASK_CONTROL;
-    if (modifiers & 0x4) state |= XCB_MOD_MASK_SHIFT;
-    if (modifiers & 0x8) state |= XCB_MOD_MASK_4;
+    if (modifiers & 0x1)
+        state |= XCB_MOD_MASK_1;
+    if (modifiers & 0x2)
+        state |= XCB_MOD_MASK_CONTROL;
+    if (modifiers & 0x4)
+        state |= XCB_MOD_MASK_SHIFT;
+    if (modifiers & 0x8)
+        state |= XCB_MOD_MASK_4;
     return state;
 }
 
@@ -59,7 +63,8 @@ std::vector<std::uint16_t> lockCombinations(std::initializer_list<std::uint16_t>
             continue;
         const std::size_t count = combinations.size();
         for (std::size_t i = 0; i < count; ++i)
-            if (std::find(combinations.begin(), combinations.end(), combinations[i] | mask) == combinations.end())
+            if (std::find(combinations.begin(), combinations.end(), combinations[i] | mask) ==
+                combinations.end())
                 combinations.push_back(combinations[i] | mask);
     }
     return combinations;
@@ -126,44 +131,39 @@ X11Desktop::~X11Desktop() {
 std::uint16_t X11Desktop::addGlobalAtom(std::string_view text) {
     // X atoms are global to the server and stable for a name, as the hot-key ids need. The ids must fit
     // 16 bits; a server that has handed out that many atoms gets ids of a table of our own instead.
-    static std::vector<std::string> ownTable;
     const xcb_intern_atom_cookie_t cookie =
         xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(text.size()), text.data());
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(m_connection, cookie, nullptr);
-    xcb_atom_t atom = XCB_ATOM_NONE;
-    if (reply != nullptr)
-        atom = reply->atom;
-    std::free(reply);
+    const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     if (atom != XCB_ATOM_NONE && atom < 0xC000)
         return static_cast<std::uint16_t>(atom);
-    auto it = std::find(ownTable.begin(), ownTable.end(), text);
-    if (it == ownTable.end())
-        it = ownTable.insert(ownTable.end(), std::string(text));
-    return static_cast<std::uint16_t>(0xC000 + (it - ownTable.begin()));
+    auto it = std::find(m_ownAtoms.begin(), m_ownAtoms.end(), text);
+    if (it == m_ownAtoms.end())
+        it = m_ownAtoms.insert(m_ownAtoms.end(), std::string(text));
+    return static_cast<std::uint16_t>(0xC000 + (it - m_ownAtoms.begin()));
 }
 
 std::vector<xcb_keycode_t> X11Desktop::keycodesOf(std::uint32_t keysym) const {
     std::vector<xcb_keycode_t> keycodes;
     if (keysym == 0)
         return keycodes;
-    xcb_keycode_t* found = xcb_key_symbols_get_keycode(m_keySymbols, keysym);
-    for (const xcb_keycode_t* code = found; code != nullptr && *code != XCB_NO_SYMBOL; ++code)
+    const Owned<xcb_keycode_t> found(xcb_key_symbols_get_keycode(m_keySymbols, keysym));
+    for (const xcb_keycode_t* code = found.get(); code != nullptr && *code != XCB_NO_SYMBOL; ++code)
         if (std::find(keycodes.begin(), keycodes.end(), *code) == keycodes.end())
             keycodes.push_back(*code);
-    std::free(found);
     return keycodes;
 }
 
 void X11Desktop::findLockMasks() {
     m_numLockMask = 0;
     m_scrollLockMask = 0;
-    const std::vector<xcb_keycode_t> numLock = keycodesOf(kNumLockKeysym);
-    const std::vector<xcb_keycode_t> scrollLock = keycodesOf(kScrollLockKeysym);
-    xcb_get_modifier_mapping_reply_t* reply =
-        xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr);
+    const std::vector<xcb_keycode_t> numLock = keycodesOf(keysym::kNumLock);
+    const std::vector<xcb_keycode_t> scrollLock = keycodesOf(keysym::kScrollLock);
+    const Owned<xcb_get_modifier_mapping_reply_t> reply(
+        xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr));
     if (reply == nullptr)
         return;
-    const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(reply);
+    const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(reply.get());
     const int perModifier = reply->keycodes_per_modifier;
     for (int modifier = 0; modifier < 8; ++modifier) {
         for (int i = 0; i < perModifier; ++i) {
@@ -177,11 +177,12 @@ void X11Desktop::findLockMasks() {
                 m_scrollLockMask = mask;
         }
     }
-    std::free(reply);
     // A lock on Lock or a real modifier would make it part of every hot key's required state.
     const std::uint16_t reserved = XCB_MOD_MASK_LOCK | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL;
-    if (m_numLockMask & reserved) m_numLockMask = 0;
-    if (m_scrollLockMask & reserved) m_scrollLockMask = 0;
+    if (m_numLockMask & reserved)
+        m_numLockMask = 0;
+    if (m_scrollLockMask & reserved)
+        m_scrollLockMask = 0;
 }
 
 bool X11Desktop::grab(Registration& registration) {
@@ -197,7 +198,8 @@ bool X11Desktop::grab(Registration& registration) {
         for (const xcb_keycode_t code : keycodes)
             for (const std::uint16_t lock : locks) {
                 const Grab wanted{code, static_cast<std::uint16_t>(base | lock)};
-                if (std::find(registration.grabs.begin(), registration.grabs.end(), wanted) != registration.grabs.end())
+                if (std::find(registration.grabs.begin(), registration.grabs.end(), wanted) !=
+                    registration.grabs.end())
                     continue;
                 // owner_events off: the press goes to the root even when one of our own windows has
                 // the focus, so Delete in an edit box stops the clicker instead of deleting.
@@ -207,12 +209,10 @@ bool X11Desktop::grab(Registration& registration) {
             }
         bool all = true;
         for (std::size_t i = 0; i < cookies.size(); ++i) {
-            if (xcb_generic_error_t* error = xcb_request_check(m_connection, cookies[i])) {
-                std::free(error);
+            if (Owned<xcb_generic_error_t>(xcb_request_check(m_connection, cookies[i])) != nullptr)
                 all = false;
-            } else {
+            else
                 registration.grabs.push_back(tried[i]);
-            }
         }
         return all;
     };
@@ -269,10 +269,12 @@ void X11Desktop::remap() {
     xcb_flush(m_connection);
 }
 
-const X11Desktop::Registration* X11Desktop::registrationFor(xcb_keycode_t keycode, std::uint16_t state) const {
+const X11Desktop::Registration* X11Desktop::registrationFor(xcb_keycode_t keycode,
+                                                            std::uint16_t state) const {
     const Grab pressed{keycode, state};
     for (const Registration& registration : m_registrations)
-        if (std::find(registration.grabs.begin(), registration.grabs.end(), pressed) != registration.grabs.end())
+        if (std::find(registration.grabs.begin(), registration.grabs.end(), pressed) !=
+            registration.grabs.end())
             return &registration;
     return nullptr;
 }
@@ -310,25 +312,24 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
 
 void X11Desktop::deliver(HotKeyReceiver* receiver, std::int32_t id) {
     // The receiver may have gone (released its keys) since the press was queued.
-    const bool stillRegistered = std::any_of(m_registrations.begin(), m_registrations.end(), [&](const auto& r) {
-        return r.receiver == receiver && r.id == id;
-    });
+    const bool stillRegistered =
+        std::any_of(m_registrations.begin(), m_registrations.end(),
+                    [&](const auto& r) { return r.receiver == receiver && r.id == id; });
     if (stillRegistered)
         receiver->hotKey(id);
 }
 
 std::optional<Point> X11Desktop::cursorPos() {
-    xcb_query_pointer_reply_t* reply =
-        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
+    const Owned<xcb_query_pointer_reply_t> reply(
+        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
     if (reply == nullptr)
         return std::nullopt;
-    const Point position{reply->root_x, reply->root_y};
-    std::free(reply);
-    return position;
+    return Point{reply->root_x, reply->root_y};
 }
 
 void X11Desktop::setCursorPos(Point position) {
-    xcb_warp_pointer(m_connection, XCB_NONE, m_root, 0, 0, 0, 0, toCoordinate(position.x), toCoordinate(position.y));
+    xcb_warp_pointer(m_connection, XCB_NONE, m_root, 0, 0, 0, 0, toCoordinate(position.x),
+                     toCoordinate(position.y));
     xcb_flush(m_connection);
 }
 
@@ -337,19 +338,18 @@ void X11Desktop::fakeInput(std::uint8_t type, std::uint8_t detail) {
     xcb_flush(m_connection);
 }
 
-void X11Desktop::keyDown(std::uint32_t virtualKey) {
+void X11Desktop::fakeKey(std::uint8_t type, std::uint32_t virtualKey) {
     const KeyMap* key = keyMapOf(virtualKey);
-    const std::vector<xcb_keycode_t> keycodes = key != nullptr ? keycodesOf(key->keysym) : std::vector<xcb_keycode_t>{};
+    if (key == nullptr)
+        return;
+    const std::vector<xcb_keycode_t> keycodes = keycodesOf(key->keysym);
     if (!keycodes.empty())
-        fakeInput(XCB_KEY_PRESS, keycodes.front());
+        fakeInput(type, keycodes.front());
 }
 
-void X11Desktop::keyUp(std::uint32_t virtualKey) {
-    const KeyMap* key = keyMapOf(virtualKey);
-    const std::vector<xcb_keycode_t> keycodes = key != nullptr ? keycodesOf(key->keysym) : std::vector<xcb_keycode_t>{};
-    if (!keycodes.empty())
-        fakeInput(XCB_KEY_RELEASE, keycodes.front());
-}
+void X11Desktop::keyDown(std::uint32_t virtualKey) { fakeKey(XCB_KEY_PRESS, virtualKey); }
+
+void X11Desktop::keyUp(std::uint32_t virtualKey) { fakeKey(XCB_KEY_RELEASE, virtualKey); }
 
 void X11Desktop::mouseDown(MouseButton button) {
     fakeInput(XCB_BUTTON_PRESS, button == MouseButton::Left ? XCB_BUTTON_INDEX_1 : XCB_BUTTON_INDEX_3);

@@ -75,6 +75,7 @@ private:
     const Registration* registrationFor(xcb_keycode_t keycode, std::uint16_t state) const;
     void deliver(HotKeyReceiver* receiver, std::int32_t id);
     void fakeInput(std::uint8_t type, std::uint8_t detail);
+    void fakeKey(std::uint8_t type, std::uint32_t virtualKey);
 
     xcb_connection_t* m_connection;
     xcb_window_t m_root;
@@ -82,6 +83,8 @@ private:
     std::uint16_t m_numLockMask = 0;
     std::uint16_t m_scrollLockMask = 0;
     std::vector<Registration> m_registrations;
+    // Hot-key ids for texts once the server's atoms no longer fit 16 bits.
+    std::vector<std::string> m_ownAtoms;
     // Queued hot-key calls die with it when the back end goes.
     QObject m_deliveries;
 };

@@ -8,14 +8,22 @@
 namespace forms {
 
 QColor namedColor(const QString& word) {
-    if (word == QLatin1String("blue")) return QColor(0x00, 0x00, 0xFF);
-    if (word == QLatin1String("fuchsia")) return QColor(0xFF, 0x00, 0xFF);
-    if (word == QLatin1String("red")) return QColor(0xFF, 0x00, 0x00);
-    if (word == QLatin1String("maroon")) return QColor(0x80, 0x00, 0x00);
-    if (word == QLatin1String("purple")) return QColor(0x80, 0x00, 0x80);
-    if (word == QLatin1String("navy")) return QColor(0x00, 0x00, 0x80);
-    if (word == QLatin1String("hotTrack")) return QApplication::palette().color(QPalette::Link);
-    if (word == QLatin1String("windowText")) return QApplication::palette().color(QPalette::WindowText);
+    if (word == QLatin1String("blue"))
+        return QColor(0x00, 0x00, 0xFF);
+    if (word == QLatin1String("fuchsia"))
+        return QColor(0xFF, 0x00, 0xFF);
+    if (word == QLatin1String("red"))
+        return QColor(0xFF, 0x00, 0x00);
+    if (word == QLatin1String("maroon"))
+        return QColor(0x80, 0x00, 0x00);
+    if (word == QLatin1String("purple"))
+        return QColor(0x80, 0x00, 0x80);
+    if (word == QLatin1String("navy"))
+        return QColor(0x00, 0x00, 0x80);
+    if (word == QLatin1String("hotTrack"))
+        return QApplication::palette().color(QPalette::Link);
+    if (word == QLatin1String("windowText"))
+        return QApplication::palette().color(QPalette::WindowText);
     return {};
 }
 

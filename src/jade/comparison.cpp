@@ -18,8 +18,7 @@ namespace {
 // Selling jade in the game costs 2 % of the hands, in whole hands.
 const Exact kHandsLeftAfterFee(98, 100);
 
-std::size_t characterCount(std::string_view utf8)
-{
+std::size_t characterCount(std::string_view utf8) {
     std::size_t count = 0;
     for (const char byte : utf8)
         if ((static_cast<unsigned char>(byte) & 0xC0u) != 0x80u)
@@ -28,8 +27,7 @@ std::size_t characterCount(std::string_view utf8)
 }
 
 // An empty rating or direct-rate box counts as 0 and shows it.
-std::string textOrZero(const std::string& text, Box box, const BoxWriter& write)
-{
+std::string textOrZero(const std::string& text, Box box, const BoxWriter& write) {
     if (!text.empty())
         return text;
     write(box, "0");
@@ -38,24 +36,21 @@ std::string textOrZero(const std::string& text, Box box, const BoxWriter& write)
 
 }  // namespace
 
-std::string normalisedText(std::string_view text, Sign sign)
-{
+std::string normalisedText(std::string_view text, Sign sign) {
     Exact value = textToExact(text);
     if (sign == Sign::Drop && value < 0)
         value = -value;
     return formatGeneral(value);
 }
 
-std::string priceText(std::string_view gold, std::string_view silver)
-{
+std::string priceText(std::string_view gold, std::string_view silver) {
     std::string text(gold);
     text += characterCount(silver) == 1 ? ".0" : ".";
     text += silver;
     return text;
 }
 
-std::string compare(const Inputs& inputs, const BoxWriter& write)
-{
+std::string compare(const Inputs& inputs, const BoxWriter& write) {
     const std::string ratingText = textOrZero(inputs.rating, Box::Edit41, write);
     const std::string directRateText = textOrZero(inputs.bricksPer100Yuan, Box::Edit53, write);
     const std::string price = priceText(inputs.gold, inputs.silver);
@@ -95,8 +90,8 @@ std::string compare(const Inputs& inputs, const BoxWriter& write)
     result += "直接充值：" + inputs.hands + "(手)仙玉\n";
     result += "需要花费：" + costText + "(元)\n";
     result += "除手续费后,可兑换游戏币为：" + bricksText + "(砖)" + goldText + "(金)" + silverText + "(银)\n";
-    result += costText + "(元)直接购买游戏币所得：" + figureText(directBricks) + "(砖)" + figureText(directGold) +
-              "(金)\n";
+    result += costText + "(元)直接购买游戏币所得：" + figureText(directBricks) + "(砖)" +
+              figureText(directGold) + "(金)\n";
     result += "\n";
     result += "怎么划算自己比较吧!\n";
     result += "理财基金后续版本提供>>>>单击复制分享<<<<";

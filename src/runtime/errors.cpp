@@ -2,29 +2,18 @@
 
 namespace runtime {
 
-void throwInvalidFloat(std::string_view text)
-{
+void throwInvalidFloat(std::string_view text) {
     throw Error("'" + std::string(text) + "' is not a valid floating point value");
 }
 
-void throwInvalidInteger(std::string_view text)
-{
+void throwInvalidInteger(std::string_view text) {
     throw Error("'" + std::string(text) + "' is not a valid integer value");
 }
 
-void throwInvalidOperation()
-{
-    throw Error(std::string(kInvalidOperation));
-}
+void throwInvalidOperation() { throw Error(std::string(kInvalidOperation)); }
 
-void throwDivisionByZero()
-{
-    throw Error(std::string(kDivisionByZero));
-}
+void throwDivisionByZero() { throw Error(std::string(kDivisionByZero)); }
 
-void throwOverflow()
-{
-    throw Error(std::string(kOverflow));
-}
+void throwOverflow() { throw Error(std::string(kOverflow)); }
 
 }  // namespace runtime

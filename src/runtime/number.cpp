@@ -29,8 +29,7 @@ constexpr std::int64_t kMinSubnormalExponent = kMinNormalExponent - (kSignifican
 // Exponents beyond this can only mean "out of range", so parsing saturates here instead of overflowing.
 constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
 
-BigInt pow10(std::int64_t n)
-{
+BigInt pow10(std::int64_t n) {
     static const std::array<BigInt, 40> small = [] {
         std::array<BigInt, 40> table;
         BigInt p = 1;
@@ -45,15 +44,9 @@ BigInt pow10(std::int64_t n)
     return boost::multiprecision::pow(BigInt(10), static_cast<unsigned>(n));
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A number text taken apart: the value is ±significand × 10^scale, the significand free of leading and
 // trailing zeros (empty for zero).
@@ -67,8 +60,7 @@ struct DecimalText {
     std::int64_t decade() const { return static_cast<std::int64_t>(significand.size()) - 1 + scale; }
 };
 
-std::optional<DecimalText> parseDecimal(std::string_view text)
-{
+std::optional<DecimalText> parseDecimal(std::string_view text) {
     std::size_t i = 0;
     const std::size_t end = text.size();
     while (i < end && isBlank(text[i]))
@@ -139,8 +131,7 @@ std::optional<DecimalText> parseDecimal(std::string_view text)
     return result;
 }
 
-BigInt significandValue(const std::string& digits)
-{
+BigInt significandValue(const std::string& digits) {
     if (digits.size() <= 19) {
         std::uint64_t value = 0;
         for (const char c : digits)
@@ -153,8 +144,7 @@ BigInt significandValue(const std::string& digits)
 // The positive value numerator / denominator rounded to the nearest Extended, ties to even; nullopt
 // when it rounds to zero or beyond the largest finite value. Values just below the smallest subnormal
 // round up to it, so the general format of that subnormal reads back.
-std::optional<Extended> nearestExtended(const BigInt& numerator, const BigInt& denominator)
-{
+std::optional<Extended> nearestExtended(const BigInt& numerator, const BigInt& denominator) {
     // q = floor(log2(numerator / denominator))
     std::int64_t q = static_cast<std::int64_t>(msb(numerator)) - static_cast<std::int64_t>(msb(denominator));
     const bool belowPowerOfTwo = q >= 0 ? numerator < (denominator << static_cast<unsigned>(q))
@@ -189,8 +179,7 @@ std::optional<Extended> nearestExtended(const BigInt& numerator, const BigInt& d
     return std::ldexp(static_cast<Extended>(significand), static_cast<int>(-shift));
 }
 
-std::optional<Extended> nearestExtended(const DecimalText& decimal)
-{
+std::optional<Extended> nearestExtended(const DecimalText& decimal) {
     const BigInt digits = significandValue(decimal.significand);
     std::optional<Extended> magnitude;
     if (decimal.scale >= 0)
@@ -202,8 +191,7 @@ std::optional<Extended> nearestExtended(const DecimalText& decimal)
     return magnitude;
 }
 
-DecimalText readInRange(std::string_view text)
-{
+DecimalText readInRange(std::string_view text) {
     auto decimal = parseDecimal(text);
     if (!decimal)
         throwInvalidFloat(text);
@@ -215,16 +203,14 @@ DecimalText readInRange(std::string_view text)
     return std::move(*decimal);
 }
 
-bool atRangeEdge(const DecimalText& decimal)
-{
+bool atRangeEdge(const DecimalText& decimal) {
     const std::int64_t decade = decimal.decade();
     return decade == kHighestDecade || decade == kLowestDecade;
 }
 
 // Rounds the positive integer quotient with its remainder ratio (2 × remainder compared to the divisor)
 // to nearest, ties to even.
-std::uint64_t roundHalfEven(std::uint64_t quotient, int twiceRemainderVsDivisor)
-{
+std::uint64_t roundHalfEven(std::uint64_t quotient, int twiceRemainderVsDivisor) {
     if (twiceRemainderVsDivisor > 0 || (twiceRemainderVsDivisor == 0 && (quotient & 1u) != 0))
         ++quotient;
     return quotient;
@@ -236,10 +222,10 @@ constexpr std::uint64_t k10e17 = 100'000'000'000'000'000ull;
 constexpr std::uint64_t k10e18 = 1'000'000'000'000'000'000ull;
 
 // The positive value p / q as 18 significant digits (ties to even) and the decimal exponent of the first.
-std::pair<std::uint64_t, std::int64_t> eighteenDigits(const BigInt& p, const BigInt& q)
-{
+std::pair<std::uint64_t, std::int64_t> eighteenDigits(const BigInt& p, const BigInt& q) {
     const std::int64_t binaryGap = static_cast<std::int64_t>(msb(p)) - static_cast<std::int64_t>(msb(q));
-    std::int64_t decade = static_cast<std::int64_t>(std::floor(static_cast<double>(binaryGap) * 0.30102999566398120));
+    std::int64_t decade =
+        static_cast<std::int64_t>(std::floor(static_cast<double>(binaryGap) * 0.30102999566398120));
     for (;;) {
         const std::int64_t k = 17 - decade;
         BigInt quotient;
@@ -271,8 +257,7 @@ std::pair<std::uint64_t, std::int64_t> eighteenDigits(const BigInt& p, const Big
     }
 }
 
-std::string formatMagnitude(const BigInt& p, const BigInt& q, bool negative)
-{
+std::string formatMagnitude(const BigInt& p, const BigInt& q, bool negative) {
     auto [digits18, decade] = eighteenDigits(p, q);
     std::uint64_t digits = digits18 / 1000;
     if (digits18 % 1000 >= 500)
@@ -319,8 +304,7 @@ std::string formatMagnitude(const BigInt& p, const BigInt& q, bool negative)
 
 }  // namespace
 
-Extended textToExtended(std::string_view text)
-{
+Extended textToExtended(std::string_view text) {
     const DecimalText decimal = readInRange(text);
     if (decimal.isZero())
         return 0;
@@ -330,20 +314,19 @@ Extended textToExtended(std::string_view text)
     return *value;
 }
 
-Exact textToExact(std::string_view text)
-{
+Exact textToExact(std::string_view text) {
     const DecimalText decimal = readInRange(text);
     if (decimal.isZero())
         return 0;
     if (atRangeEdge(decimal) && !nearestExtended(decimal))
         throwInvalidFloat(text);
     const BigInt digits = significandValue(decimal.significand);
-    Exact value = decimal.scale >= 0 ? Exact(digits * pow10(decimal.scale)) : Exact(digits, pow10(-decimal.scale));
+    Exact value =
+        decimal.scale >= 0 ? Exact(digits * pow10(decimal.scale)) : Exact(digits, pow10(-decimal.scale));
     return decimal.negative ? Exact(-value) : value;
 }
 
-std::string formatGeneral(const Exact& value)
-{
+std::string formatGeneral(const Exact& value) {
     if (value.is_zero())
         return "0";
     const BigInt& numerator = boost::multiprecision::numerator(value);
@@ -353,8 +336,7 @@ std::string formatGeneral(const Exact& value)
     return formatMagnitude(numerator, denominator, false);
 }
 
-std::string formatGeneral(Extended value)
-{
+std::string formatGeneral(Extended value) {
     if (std::isnan(value))
         return "NAN";
     if (std::isinf(value))
@@ -362,13 +344,9 @@ std::string formatGeneral(Extended value)
     return formatGeneral(toExact(value));
 }
 
-std::string formatGeneral(std::int64_t value)
-{
-    return formatGeneral(Exact(value));
-}
+std::string formatGeneral(std::int64_t value) { return formatGeneral(Exact(value)); }
 
-std::int32_t textToInt32(std::string_view text)
-{
+std::int32_t textToInt32(std::string_view text) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -391,8 +369,7 @@ std::int32_t textToInt32(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
-std::int64_t truncToInt64(Extended value)
-{
+std::int64_t truncToInt64(Extended value) {
     if (!std::isfinite(value))
         throwInvalidOperation();
     const Extended whole = std::trunc(value);
@@ -404,16 +381,14 @@ std::int64_t truncToInt64(Extended value)
     return static_cast<std::int64_t>(whole);
 }
 
-std::int64_t truncToInt64(const Exact& value)
-{
+std::int64_t truncToInt64(const Exact& value) {
     const BigInt whole = boost::multiprecision::numerator(value) / boost::multiprecision::denominator(value);
     if (whole < std::numeric_limits<std::int64_t>::min() || whole > std::numeric_limits<std::int64_t>::max())
         throwInvalidOperation();
     return whole.convert_to<std::int64_t>();
 }
 
-Exact toExact(Extended value)
-{
+Exact toExact(Extended value) {
     if (!std::isfinite(value))
         throwInvalidOperation();
     if (value == 0)
@@ -435,8 +410,7 @@ Exact toExact(Extended value)
     return value < 0 ? Exact(-result) : result;
 }
 
-Extended checked(Extended value)
-{
+Extended checked(Extended value) {
     if (std::isnan(value))
         throwInvalidOperation();
     if (std::isinf(value))
@@ -444,8 +418,7 @@ Extended checked(Extended value)
     return value;
 }
 
-Extended divide(Extended dividend, Extended divisor)
-{
+Extended divide(Extended dividend, Extended divisor) {
     if (divisor == 0) {
         if (dividend == 0 || std::isnan(dividend))
             throwInvalidOperation();
@@ -454,8 +427,7 @@ Extended divide(Extended dividend, Extended divisor)
     return checked(dividend / divisor);
 }
 
-Extended heldAsDouble(Extended value)
-{
+Extended heldAsDouble(Extended value) {
     // Halfway between the largest double and 2^1024: from here on, rounding to nearest gives infinity.
     static const Extended overflowEdge = std::ldexp(static_cast<Extended>((1ull << 54) - 1), 970);
     if (std::fabs(checked(value)) >= overflowEdge)

@@ -49,7 +49,7 @@ Exact toExact(Extended value);
 
 // Extended arithmetic with the run-time's errors instead of silent infinities and NaNs.
 Extended divide(Extended dividend, Extended divisor);  // x/0 division by zero, 0/0 invalid operation
-Extended checked(Extended value);                       // infinity -> overflow error, NaN -> invalid
-Extended heldAsDouble(Extended value);                  // rounded to binary64 and read back; overflow error
+Extended checked(Extended value);                      // infinity -> overflow error, NaN -> invalid
+Extended heldAsDouble(Extended value);                 // rounded to binary64 and read back; overflow error
 
 }  // namespace runtime

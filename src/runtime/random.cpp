@@ -11,17 +11,14 @@ std::uint32_t randomState = 0;
 
 }  // namespace
 
-std::int32_t Random(std::int32_t n)
-{
+std::int32_t Random(std::int32_t n) {
     randomState = randomState * 134775813u + 1u;
     if (n <= 0)
         return 0;
-    return static_cast<std::int32_t>((static_cast<std::uint64_t>(randomState) * static_cast<std::uint32_t>(n)) >> 32);
+    return static_cast<std::int32_t>(
+        (static_cast<std::uint64_t>(randomState) * static_cast<std::uint32_t>(n)) >> 32);
 }
 
-void resetRandomForTesting()
-{
-    randomState = 0;
-}
+void resetRandomForTesting() { randomState = 0; }
 
 }  // namespace runtime

@@ -52,8 +52,8 @@ using enum Rule;
 inline constexpr Rule kEdit1KeyPress[] = {TwoDecimalsWholeText, DigitsOnly, ZeroInFront, DoubleZero};
 
 // Prices with at most two decimals; a point typed at the start gives "0.".
-inline constexpr Rule kEdit5KeyPress[] = {TwoDecimalsWholeText, DigitsAndPoint, LeadingPoint,
-                                          OnePointRemainingText, ZeroInFront, DoubleZero};
+inline constexpr Rule kEdit5KeyPress[] = {TwoDecimalsWholeText,  DigitsAndPoint, LeadingPoint,
+                                          OnePointRemainingText, ZeroInFront,    DoubleZero};
 
 // Any number of decimals, at most one point.
 inline constexpr Rule kEdit7KeyPress[] = {DigitsAndPoint, OnePointWholeText};
@@ -63,22 +63,15 @@ inline constexpr Rule kEdit9KeyPress[] = {DigitsOnly};
 inline constexpr Rule kEdit39KeyPress[] = {DigitsOnly};
 
 // At most two digits; the point rules only matter for a point that came in by pasting.
-inline constexpr Rule kEdit43KeyPress[] = {TwoDecimalsRemainingText, DigitsOnly, DoubleZero, ZeroAfterLeadingZero,
-                                           TwoCharacters};
+inline constexpr Rule kEdit43KeyPress[] = {TwoDecimalsRemainingText, DigitsOnly, DoubleZero,
+                                           ZeroAfterLeadingZero, TwoCharacters};
 
 // A discount in tenths: one digit, a point, at most two decimals ("9.1").
 inline constexpr Rule kEdit41KeyPress[] = {
-    TwoDecimalsRemainingText,
-    DigitsAndPoint,
-    NoLeadingPoint,
-    OnePointRemainingText,
-    ZeroInFrontOfWholeNumber,
-    DoubleZero,
-    ZeroAfterLeadingZero,
-    OneIntegerDigit,
-    IntegerPartLocked,
-    BackspaceOnWholeNumber,
-    BackspaceBehindPoint,
+    TwoDecimalsRemainingText, DigitsAndPoint,           NoLeadingPoint,
+    OnePointRemainingText,    ZeroInFrontOfWholeNumber, DoubleZero,
+    ZeroAfterLeadingZero,     OneIntegerDigit,          IntegerPartLocked,
+    BackspaceOnWholeNumber,   BackspaceBehindPoint,
 };
 
 // Whole numbers without a zero typed in front of other digits.

@@ -4,6 +4,7 @@
 
 namespace shell {
 
-inline constexpr std::string_view kApplicationTitle = "岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1";
+inline constexpr std::string_view kApplicationTitle =
+    "岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1";
 
 }  // namespace shell

@@ -8,9 +8,9 @@ namespace trade {
 
 using runtime::BigInt;
 
-Exact compose(const Exact& brick, const Exact& gold, const Exact& silver, const Exact& copper)
-{
-    // Whole figures, the usual case on every keystroke, add up in integers: a rational reduces after each step.
+Exact compose(const Exact& brick, const Exact& gold, const Exact& silver, const Exact& copper) {
+    // Whole figures, the usual case on every keystroke, add up in integers: a rational reduces after each
+    // step.
     const auto whole = [](const Exact& figure) { return boost::multiprecision::denominator(figure) == 1; };
     if (whole(brick) && whole(gold) && whole(silver) && whole(copper)) {
         using boost::multiprecision::numerator;
@@ -20,10 +20,10 @@ Exact compose(const Exact& brick, const Exact& gold, const Exact& silver, const 
     return brick * kCopperPerBrick + gold * kCopperPerGold + silver * kCopperPerSilver + copper;
 }
 
-Figures split(const Exact& copperValue)
-{
+Figures split(const Exact& copperValue) {
     // Whole copper of the magnitude; the fraction of a copper is dropped, never rounded.
-    BigInt whole = boost::multiprecision::numerator(copperValue) / boost::multiprecision::denominator(copperValue);
+    BigInt whole =
+        boost::multiprecision::numerator(copperValue) / boost::multiprecision::denominator(copperValue);
     const bool negative = whole.sign() < 0;
     if (negative)
         whole = -whole;
@@ -48,9 +48,6 @@ Figures split(const Exact& copperValue)
     return figures;
 }
 
-std::string figureText(std::int64_t figure)
-{
-    return runtime::formatGeneral(figure);
-}
+std::string figureText(std::int64_t figure) { return runtime::formatGeneral(figure); }
 
 }  // namespace trade

@@ -64,8 +64,9 @@ int main(int argc, char** argv) {
     windowClass.lpszClassName = kClass;
     if (RegisterClassA(&windowClass) == 0)
         return 1;
-    HWND window = CreateWindowExA(0, kClass, kTitle, WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                                  GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, instance, nullptr);
+    HWND window =
+        CreateWindowExA(0, kClass, kTitle, WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                        GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, instance, nullptr);
     if (window == nullptr)
         return 1;
     SetTimer(window, 1, static_cast<UINT>(seconds) * 1000u, nullptr);

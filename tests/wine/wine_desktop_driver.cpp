@@ -93,8 +93,8 @@ HWND createTestWindow() {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = kTestWindowClass;
     RegisterClassExA(&windowClass);
-    HWND window = CreateWindowExA(0, kTestWindowClass, kTestWindowTitle, WS_OVERLAPPEDWINDOW, 100, 100,
-                                  500, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExA(0, kTestWindowClass, kTestWindowTitle, WS_OVERLAPPEDWINDOW, 100, 100, 500,
+                                  400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr)
         return nullptr;
     ShowWindow(window, SW_SHOWNORMAL);
@@ -119,8 +119,8 @@ bool pumpUntil(const std::function<bool()>& done, DWORD milliseconds) {
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline)
             return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(50, deadline - now)),
-                                  QS_ALLINPUT);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE,
+                                  static_cast<DWORD>(std::min<ULONGLONG>(50, deadline - now)), QS_ALLINPUT);
     }
 }
 
@@ -169,7 +169,7 @@ struct HotKey {
     const char* keysym;
 };
 const HotKey kHotKeys[] = {
-    {"0", desktop::kVkPrior, "Prior"},   {"1", desktop::kVkNext, "Next"},  {"2", desktop::kVkInsert, "Insert"},
+    {"0", desktop::kVkPrior, "Prior"},   {"1", desktop::kVkNext, "Next"}, {"2", desktop::kVkInsert, "Insert"},
     {"3", desktop::kVkDelete, "Delete"}, {"4", desktop::kVkHome, "Home"},
 };
 
@@ -198,19 +198,21 @@ void checkHotKeys(desktop::Win32Desktop& backEnd, HWND window) {
     check(!backEnd.registerHotKey(other, 0x1234, 0, desktop::kVkPrior),
           "a second registration of PageUp (another window) is refused");
 
-    check(GetForegroundWindow() == window && GetFocus() == window, "the test window is in front with the focus");
+    check(GetForegroundWindow() == window && GetFocus() == window,
+          "the test window is in front with the focus");
     ready("hotkeys" + keysyms);
     const std::string reply = answer();
     check(reply == std::string("sent focus=") + kTestWindowTitle,
-          "the X server gives the keyboard focus to the test window while the keys go out (script: \"" + reply +
-              "\")");
+          "the X server gives the keyboard focus to the test window while the keys go out (script: \"" +
+              reply + "\")");
     const std::vector<std::int32_t> expected(atoms.begin(), atoms.end());
     pumpUntil([&] { return hotKeys.ids.size() >= expected.size(); }, kWaitMs);
     pumpFor(300);  // anything extra would arrive now
     std::string received;
     for (std::int32_t id : hotKeys.ids)
         received += " " + std::to_string(id);
-    check(hotKeys.ids == expected, "WM_HOTKEY for each key, in order, with its atom as id (received:" + received + ")");
+    check(hotKeys.ids == expected,
+          "WM_HOTKEY for each key, in order, with its atom as id (received:" + received + ")");
     bool reachedWindow = false;
     for (const HotKey& key : kHotKeys)
         reachedWindow = reachedWindow || containsKey(g_window.keyDowns, key.virtualKey);
@@ -225,7 +227,8 @@ void checkHotKeys(desktop::Win32Desktop& backEnd, HWND window) {
     if (elsewhere == std::string("sent focus=") + kTestWindowTitle)
         std::printf("note: the X focus stayed on the test window, so Wine's limit was not shown\n");
     else if (hotKeys.ids.size() == before)
-        std::printf("limit: PageUp with the X focus on the root window, not a Wine window, gave no WM_HOTKEY\n");
+        std::printf(
+            "limit: PageUp with the X focus on the root window, not a Wine window, gave no WM_HOTKEY\n");
     else
         std::printf("note: this Wine delivered PageUp as a hot key with no Wine window in focus\n");
     std::fflush(stdout);
@@ -241,8 +244,9 @@ void checkHotKeys(desktop::Win32Desktop& backEnd, HWND window) {
     backEnd.releaseHotKeys(hotKeys);
     ready("released Prior");
     const std::string releasedReply = answer();
-    check(releasedReply == std::string("sent focus=") + kTestWindowTitle,
-          "the X server gives the keyboard focus back to the test window (script: \"" + releasedReply + "\")");
+    check(
+        releasedReply == std::string("sent focus=") + kTestWindowTitle,
+        "the X server gives the keyboard focus back to the test window (script: \"" + releasedReply + "\")");
     const bool gotKey = pumpUntil([] { return containsKey(g_window.keyDowns, desktop::kVkPrior); }, kWaitMs);
     check(gotKey, "after releaseHotKeys PageUp reaches the test window as WM_KEYDOWN");
     check(hotKeys.ids.size() == expected.size(), "after releaseHotKeys PageUp gives no WM_HOTKEY");
@@ -323,15 +327,17 @@ void checkSynthesisedInput(desktop::Win32Desktop& backEnd, HWND window) {
           "one WM_LBUTTONDOWN at " + pointText(left) + " (got" + listText(g_window.leftDowns) + ")");
     check(g_window.rightDowns == std::vector<desktop::Point>{right},
           "one WM_RBUTTONDOWN at " + pointText(right) + " (got" + listText(g_window.rightDowns) + ")");
-    check(std::count(g_window.keyDowns.begin(), g_window.keyDowns.end(), static_cast<WPARAM>(desktop::kVk1)) == 1,
+    check(std::count(g_window.keyDowns.begin(), g_window.keyDowns.end(),
+                     static_cast<WPARAM>(desktop::kVk1)) == 1,
           "one WM_KEYDOWN of key 1");
 }
 
 }  // namespace
 
 int main() {
-    std::printf("note: under Wine, hot keys arrive only while a Wine window has the X keyboard focus, and "
-                "synthesised input reaches only Wine windows\n");
+    std::printf(
+        "note: under Wine, hot keys arrive only while a Wine window has the X keyboard focus, and "
+        "synthesised input reaches only Wine windows\n");
     desktop::Win32Desktop backEnd;
     HWND window = createTestWindow();
     check(window != nullptr, "the test window is created");

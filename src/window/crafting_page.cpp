@@ -11,10 +11,6 @@
 using forms::qstr;
 using forms::utf8;
 
-void TForm1::wireCrafting() {
-    connect(ui->Button1, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button1Click(); }); });
-}
-
 void TForm1::Button1Click() {
     const crafting::Inputs inputs{utf8(*ui->Edit1), utf8(*ui->Edit2), utf8(*ui->Edit10),
                                   utf8(*ui->Edit3), utf8(*ui->Edit4), utf8(*ui->Edit5),

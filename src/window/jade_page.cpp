@@ -3,8 +3,8 @@
 #include "Unit1.h"
 #include "forms/edit.h"
 #include "forms/label.h"
-#include "jade/comparison.h"
 #include "forms/text.h"
+#include "jade/comparison.h"
 #include "ui_Unit1.h"
 
 namespace {
@@ -34,18 +34,26 @@ void TForm1::btn1Click() {
                               utf8(*ui->Edit53)};
     const auto boxOf = [this](jade::Box box) -> forms::Edit& {
         switch (box) {
-            case jade::Box::Edit41: return *ui->Edit41;
-            case jade::Box::Edit53: return *ui->Edit53;
-            case jade::Box::Edit45: return *ui->Edit45;
-            case jade::Box::Edit46: return *ui->Edit46;
-            case jade::Box::Edit47: return *ui->Edit47;
-            case jade::Box::Edit48: return *ui->Edit48;
-            case jade::Box::Edit49: return *ui->Edit49;
-            case jade::Box::Edit50: return *ui->Edit50;
+        case jade::Box::Edit41:
+            return *ui->Edit41;
+        case jade::Box::Edit53:
+            return *ui->Edit53;
+        case jade::Box::Edit45:
+            return *ui->Edit45;
+        case jade::Box::Edit46:
+            return *ui->Edit46;
+        case jade::Box::Edit47:
+            return *ui->Edit47;
+        case jade::Box::Edit48:
+            return *ui->Edit48;
+        case jade::Box::Edit49:
+            return *ui->Edit49;
+        case jade::Box::Edit50:
+            return *ui->Edit50;
         }
         return *ui->Edit50;  // not reached: every box is listed above
     };
-    const std::string result =
-        jade::compare(inputs, [&boxOf](jade::Box box, const std::string& text) { boxOf(box).setText(qstr(text)); });
+    const std::string result = jade::compare(
+        inputs, [&boxOf](jade::Box box, const std::string& text) { boxOf(box).setText(qstr(text)); });
     ui->lbl13->setCaption(qstr(result));
 }

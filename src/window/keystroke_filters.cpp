@@ -1,7 +1,5 @@
 // Keystroke filters of every numeric box and the change normalisers of the crafting page. The rules
 // themselves live in shell/keyfilter; the handlers only read the box, apply a filter and act on its verdict.
-#include <initializer_list>
-
 #include "Unit1.h"
 #include "forms/edit.h"
 #include "shell/keyfilter.h"
@@ -22,30 +20,6 @@ void applyFilter(shell::Filter filter, forms::Edit& box, char16_t& key) {
 }
 
 }  // namespace
-
-void TForm1::wireFilters() {
-    using KeyPress = void (TForm1::*)(forms::Edit&, char16_t&);
-    using Change = void (TForm1::*)(forms::Edit&);
-    const auto keyPress = [this](KeyPress handler, std::initializer_list<forms::Edit*> boxes) {
-        for (forms::Edit* box : boxes)
-            box->onKeyPress([this, handler](forms::Edit& sender, char16_t& key) { (this->*handler)(sender, key); });
-    };
-    const auto change = [this](Change handler, std::initializer_list<forms::Edit*> boxes) {
-        for (forms::Edit* box : boxes)
-            box->onChange([this, handler](forms::Edit& sender) { (this->*handler)(sender); });
-    };
-    keyPress(&TForm1::Edit1KeyPress, {ui->Edit1, ui->Edit2, ui->Edit10, ui->Edit3, ui->Edit4});
-    keyPress(&TForm1::Edit5KeyPress, {ui->Edit5, ui->Edit6, ui->Edit8});
-    keyPress(&TForm1::Edit7KeyPress, {ui->Edit7});
-    keyPress(&TForm1::Edit9KeyPress,
-             {ui->Edit9, ui->Edit11, ui->Edit12, ui->Edit13, ui->Edit19, ui->Edit20, ui->Edit21, ui->Edit22});
-    keyPress(&TForm1::Edit39KeyPress, {ui->Edit39, ui->Edit40});
-    keyPress(&TForm1::Edit43KeyPress, {ui->Edit42, ui->Edit43});
-    keyPress(&TForm1::Edit41KeyPress, {ui->Edit41});
-    keyPress(&TForm1::Edit44KeyPress, {ui->Edit44, ui->Edit53});
-    change(&TForm1::Edit4Change, {ui->Edit1, ui->Edit2, ui->Edit10, ui->Edit3, ui->Edit4});
-    change(&TForm1::Edit5Change, {ui->Edit5, ui->Edit6, ui->Edit7, ui->Edit8});
-}
 
 void TForm1::Edit1KeyPress(forms::Edit& Sender, char16_t& Key) {
     applyFilter(shell::filters::kEdit1KeyPress, Sender, Key);

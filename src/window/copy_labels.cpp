@@ -22,12 +22,6 @@ void copyWithHeading(const QString& heading, const forms::Label& label) {
 
 }  // namespace
 
-void TForm1::wireCopyLabels() {
-    ui->Label7->onClick([this](forms::Label&) { Label7Click(); });
-    ui->lbl13->onClick([this](forms::Label&) { lbl13Click(); });
-    Timer1->onTick([this] { Timer1Timer(); });
-}
-
 // The crafting computation leaves its remaining-proficiency line in Edit34: that is the heading.
 void TForm1::Label7Click() { copyWithHeading(ui->Edit34->text(), *ui->Label7); }
 

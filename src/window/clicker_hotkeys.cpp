@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 #include "clicker/clicker.h"
+#include "desktop/null_desktop.h"
 #include "forms/dialogs.h"
 #include "forms/edit.h"
 #include "forms/guard.h"
@@ -19,23 +20,6 @@ using forms::utf8;
 
 namespace {
 
-// Stands in where the window has no back end: no cursor to read, no input to send, no waiting.
-class NoDesktop final : public desktop::Desktop {
-public:
-    std::uint16_t addGlobalAtom(std::string_view) override { return 0; }
-    bool registerHotKey(desktop::HotKeyReceiver&, std::int32_t, std::uint32_t, std::uint32_t) override {
-        return false;
-    }
-    void releaseHotKeys(desktop::HotKeyReceiver&) override {}
-    std::optional<desktop::Point> cursorPos() override { return std::nullopt; }
-    void setCursorPos(desktop::Point) override {}
-    void keyDown(std::uint32_t) override {}
-    void keyUp(std::uint32_t) override {}
-    void mouseDown(desktop::MouseButton) override {}
-    void mouseUp(desktop::MouseButton) override {}
-    void sleep(std::int32_t) override {}
-};
-
 void giveRandomColour(QWidget& group) {
     const clicker::Colour colour = clicker::randomHintColour();
     forms::setTextColor(group, QColor(colour.red, colour.green, colour.blue));
@@ -44,7 +28,7 @@ void giveRandomColour(QWidget& group) {
 }  // namespace
 
 desktop::Desktop& TForm1::input() {
-    static NoDesktop none;
+    static desktop::NullDesktop none;
     return m_desktop != nullptr ? *m_desktop : none;
 }
 
@@ -123,8 +107,7 @@ void TForm1::startCycle() {
     desk.keyDown(clicker::kToolKey);
     desk.keyUp(clicker::kToolKey);
     desk.sleep(clicker::kWaitMilliseconds);
-    desk.setCursorPos({runtime::textToInt32(utf8(*ui->Edit35)),
-                       runtime::textToInt32(utf8(*ui->Edit36))});
+    desk.setCursorPos({runtime::textToInt32(utf8(*ui->Edit35)), runtime::textToInt32(utf8(*ui->Edit36))});
     desk.mouseDown(desktop::MouseButton::Left);
     desk.mouseUp(desktop::MouseButton::Left);
     tmr1->setEnabled(true);

@@ -1,6 +1,7 @@
 #pragma once
 // TForm1, the program's one window: four tab pages, every control, the six timers and every handler.
-// The handlers are defined in the room of their subsystem (shell/, crafting/, trade/, clicker/, jade/).
+// Unit1.cpp builds and wires it; the handlers are defined in one file per page or subsystem beside it,
+// and they call the pure rooms (shell/, crafting/, trade/, jade/, clicker/) for everything else.
 #include <QWidget>
 
 #include <array>
@@ -97,10 +98,6 @@ public:
 
 private:
     void fitLabels();
-    // shell (copyable labels, notice colour): their wiring, called from wireJade().
-    void wireCopyLabels();
-    // shell: connects the keystroke filters and normalisers (called from wireShell).
-    void wireFilters();
 
     // clicker: the back end (null: none), the capture, start and stop, the conversions of the cycle.
     TForm1(desktop::Desktop* backEnd, QWidget* parent);
@@ -116,11 +113,13 @@ private:
 
     void createTimers();
     void placeWindow();
-    // Each room connects its own handlers to the controls.
-    void wireShell();
+    // Each connects one page's or subsystem's handlers to their controls (Unit1.cpp).
+    void wirePageShows();
+    void wireFilters();
     void wireCrafting();
     void wireTrade();
     void wireJade();
+    void wireCopyLabels();
     void wireClicker();
 
     std::unique_ptr<Ui::TForm1> ui;

@@ -1,14 +1,14 @@
 // The stall page: the sale row (Edit9Change), the purchase row (Edit19Change) and the profit update
-// that both run last. Every keystroke recomputes. Each step writes its boxes before the next one reads them, so an
-// error leaves exactly what was written before it; the hidden boxes Edit18, Edit31, Edit32 and Edit33 hold
-// the values between steps and, for Edit31 and Edit32, between events.
+// that both run last. Every keystroke recomputes. Each step writes its boxes before the next one reads them,
+// so an error leaves exactly what was written before it; the hidden boxes Edit18, Edit31, Edit32 and Edit33
+// hold the values between steps and, for Edit31 and Edit32, between events.
 #include <array>
 #include <string>
 
 #include "Unit1.h"
 #include "forms/edit.h"
-#include "trade/stall.h"
 #include "forms/text.h"
+#include "trade/stall.h"
 #include "ui_Unit1.h"
 
 namespace {

@@ -1,2 +1,0 @@
-# Handlers of TForm1 defined in this room.
-target_sources(Unit1 PRIVATE ${CMAKE_CURRENT_LIST_DIR}/wiring.cpp ${CMAKE_CURRENT_LIST_DIR}/jade_handlers.cpp)
