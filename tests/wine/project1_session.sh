@@ -17,7 +17,7 @@ program=$1
 game=$2
 mkdir -p "$5"
 work=$(cd "$5" && pwd)
-# shellcheck source=wine-env.sh
+# shellcheck source=tests/wine/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 wine_env "$3" "$4"
 wine_prefix_ready
@@ -84,9 +84,10 @@ program_pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name ' v 2\.1$' | head -n1 || true)
 [ -n "$window" ] || fail "Project1's window did not map"
 check "caption" "$(xdotool getwindowname "$window")" "$caption"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-check "size" "${WIDTH}x$HEIGHT" "${width}x$height"
-origin_x=$X origin_y=$Y
+read -r origin_x origin_y shown_width shown_height < <(xwininfo -id "$window" |
+  awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF }
+       /Height:/ { h = $NF } END { print x, y, w, h }')
+check "size" "${shown_width}x$shown_height" "${width}x$height"
 
 # Clicks at a point of the window (client coordinates), as the pointer would.
 click_at() {

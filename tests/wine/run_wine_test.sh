@@ -8,7 +8,7 @@ set -euo pipefail
 driver=$1
 mkdir -p "$3"
 work_dir=$(cd "$3" && pwd)
-# shellcheck source=wine-env.sh
+# shellcheck source=tests/wine/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 wine_env "$2"
 wine_prefix_ready

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run Windows programs under Wine: the environment of the build tree's Wine
 # prefix, made on first use, and a private Xvfb for the programs that need a display.
 

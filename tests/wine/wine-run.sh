@@ -17,7 +17,7 @@ if [ -z "$prefix" ] || [ $# -eq 0 ]; then
   echo "usage: wine-run.sh --prefix <dir> --path <dirs> -- <program.exe> [<argument>...]" >&2
   exit 2
 fi
-# shellcheck source=wine-env.sh
+# shellcheck source=tests/wine/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 wine_env "$prefix" "$path"
 wine_prefix_ready

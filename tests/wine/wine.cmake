@@ -1,4 +1,5 @@
-# The win32 desktop back end in programs of its own, without Qt, run under Wine in the Windows build.
+# The Windows build's tests beyond the rooms': the win32 desktop back end in programs of its own, without
+# Qt, and Project1.exe and its zip driven under Wine on Xvfb.
 if(NOT CALC_DESKTOP_BACKEND STREQUAL "win32")
   return()
 endif()

@@ -7,7 +7,7 @@ set -euo pipefail
 build=$1
 mkdir -p "$3"
 work=$(cd "$3" && pwd)
-# shellcheck source=wine-env.sh
+# shellcheck source=tests/wine/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 wine_env "$2"
 wine_prefix_ready
