@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Start-up time to a mapped window and idle memory of Project1, against a bare Qt window of the same size
-# built by the same build (bench/bare_window.cpp), on a private Xvfb display.
+# Start-up time to a mapped window and idle memory of Project1 against two yardsticks built by the same
+# build, on a private Xvfb display: a bare Qt window of the same size that draws no text
+# (bench/bare_window.cpp, goal <= 1.2 x), and a window of that size with the same page control, its four
+# captions and a Chinese label per page in the window's font set-up (bench/text_window.cpp, goals
+# <= 1.15 x start-up and <= 1.1 x memory): the floor of any window that shows Chinese text.
 #
 # The observer is bench/startup_probe, an X client of its own: it spawns the program and takes the time
 # from just before the spawn to the X server's MapNotify for the program's top-level window (matched by
@@ -14,28 +17,21 @@ build=${1:-build/default}
 runs=${RUNS:-7}
 settle=${SETTLE_MS:-2000}
 goal=1.2
+text_goal_time=1.15
+text_goal_memory=1.1
 probe=$build/bench/startup_probe
-for program in "$probe" "$build/src/Project1" "$build/bench/bare_window"; do
+for program in "$probe" "$build/src/Project1" "$build/bench/bare_window" "$build/bench/text_window"; do
   [ -x "$program" ] || { echo "startup.sh: $program is missing; build the default preset first" >&2; exit 1; }
 done
 
-# Xvfb picks a free display itself and writes its number to the descriptor.
+source scripts/xvfb.sh
 work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "startup.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+trap 'rm -rf "$work"' EXIT
+XVFB_LOG=$work/xvfb.log start_xvfb 1280x1024x24 -noreset || { echo "startup.sh: Xvfb did not start" >&2; exit 1; }
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-# One unmeasured start of each warms the file cache; then the two alternate, so that a slow spell of the
-# machine falls on both alike.
+# One unmeasured start of each warms the file cache; then the three alternate, so that a slow spell of
+# the machine falls on all alike.
 # The programs' own diagnostics go to a log, shown only when a run fails.
 measure() {
   "$probe" --settle-ms "$1" -- "$2" >>"$3" 2>>"$work/programs.log" ||
@@ -43,9 +39,11 @@ measure() {
 }
 measure 0 "$build/src/Project1" /dev/null
 measure 0 "$build/bench/bare_window" /dev/null
+measure 0 "$build/bench/text_window" /dev/null
 for _ in $(seq "$runs"); do
   measure "$settle" "$build/src/Project1" "$work/product"
   measure "$settle" "$build/bench/bare_window" "$work/bare"
+  measure "$settle" "$build/bench/text_window" "$work/text"
 done
 
 # The median of one field over the runs of one program.
@@ -53,16 +51,19 @@ median() {
   sed -n "s/.*$1=\([0-9.]*\).*/\1/p" "$2" | sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'
 }
 report() {
-  local label=$1 field=$2 unit=$3 product bare
+  local label=$1 field=$2 unit=$3 text_goal=$4 product bare text
   product=$(median "$field" "$work/product")
   bare=$(median "$field" "$work/bare")
-  awk -v l="$label" -v p="$product" -v b="$bare" -v u="$unit" -v g="$goal" 'BEGIN {
+  text=$(median "$field" "$work/text")
+  awk -v l="$label" -v p="$product" -v b="$bare" -v t="$text" -v u="$unit" -v g="$goal" -v tg="$text_goal" 'BEGIN {
     r = p / b
-    printf "  %-26s Project1 %9.1f %s   bare window %9.1f %s   ratio %.2f x   goal <= %.1f x: %s\n",
-           l, p, u, b, u, r, g, (r <= g) ? "met" : "NOT MET"
+    s = p / t
+    printf "  %-26s Project1 %9.1f %s\n", l, p, u
+    printf "  %-26s   bare window %9.1f %s   ratio %.2f x   goal <= %.2f x: %s\n", "", b, u, r, g, (r <= g) ? "met" : "NOT MET"
+    printf "  %-26s   text window %9.1f %s   ratio %.2f x   goal <= %.2f x: %s\n", "", t, u, s, tg, (s <= tg) ? "met" : "NOT MET"
   }'
 }
 echo "Start-up and idle memory under Xvfb, medians of $runs runs each (settled ${settle} ms):"
-report "start-up to mapped window" mapped_ms ms
-report "idle memory, Rss" rss_kb kB
-report "idle memory, Pss" pss_kb kB
+report "start-up to mapped window" mapped_ms ms "$text_goal_time"
+report "idle memory, Rss" rss_kb kB "$text_goal_memory"
+report "idle memory, Pss" pss_kb kB "$text_goal_memory"

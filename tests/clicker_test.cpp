@@ -26,6 +26,7 @@
 #include "forms/timer.h"
 #include "runtime/random.h"
 #include "support/modal_catcher.h"
+#include "support/window_fixture.h"
 
 namespace desktop {
 // Readable failure messages for timelines.
@@ -48,33 +49,19 @@ const QString kIdleWording =
     QString::fromUtf8("未制造>>看来巷主是比较懒<<\n计时器【方便统计消耗\n20耐久工具时间】：");
 const QString kCraftingWording = QString::fromUtf8("计时器-已经开始制造时间：");
 
-class SwallowTimerEvents : public QObject {
-protected:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
-};
-
 // The order in which the three 1-second timers hand over the ticks of one second.
 using TickOrder = std::vector<int>;
 
 // A window on its own fake desktop, with its real timers frozen, and the player's moves.
-struct Clicker {
+struct Clicker : support::Controls {
     desktop::FakeDesktop desk;
     TForm1 form{desk};
-    SwallowTimerEvents frozen;
+    support::FrozenTimers frozen;
 
-    Clicker() {
-        for (forms::Timer* timer : {form.Timer1, form.tmr1, form.tmr2, form.tmr3, form.tmr4, form.tmr5})
-            timer->installEventFilter(&frozen);
+    Clicker() : Controls(form) {
+        frozen.freeze({form.Timer1, form.tmr1, form.tmr2, form.tmr3, form.tmr4, form.tmr5});
         desk.clearCalls();
     }
-
-    forms::Edit& edit(const char* name) { return *form.findChild<forms::Edit*>(QString::fromLatin1(name)); }
-    forms::Label& label(const char* name) {
-        return *form.findChild<forms::Label*>(QString::fromLatin1(name));
-    }
-    QWidget& widget(const char* name) { return *form.findChild<QWidget*>(QString::fromLatin1(name)); }
-    QTabWidget& pages() { return *form.findChild<QTabWidget*>(QStringLiteral("PageControl1")); }
-    void showPage(const char* name) { pages().setCurrentWidget(&widget(name)); }
 
     forms::Timer* timer(int number) {
         switch (number) {
@@ -205,8 +192,8 @@ TEST(ClickerSetUp, KeysEndWithTheWindowAndTwoWindowsStayApart) {
         TForm1 second(desk);  // a second copy gets none of the keys
         desk.placeCursor(desktop::Point{5, 6});
         ASSERT_TRUE(desk.pressKey(kVkPrior));
-        EXPECT_EQ(first.findChild<forms::Edit*>(QStringLiteral("Edit35"))->text(), "5");
-        EXPECT_EQ(second.findChild<forms::Edit*>(QStringLiteral("Edit35"))->text(), "");
+        EXPECT_EQ(support::control<forms::Edit>(first, "Edit35").text(), "5");
+        EXPECT_EQ(support::control<forms::Edit>(second, "Edit35").text(), "");
     }
     EXPECT_FALSE(desk.pressKey(kVkPrior));
 }
@@ -284,59 +271,67 @@ struct MissingCase {
     std::vector<std::string> recoloured;  // in the order of their draws
 };
 
-TEST_F(ClickerTest, AMissingInputShowsItsMessageAndRecoloursItsGroup) {
-    const MissingCase cases[] = {
-        {"everything missing", "", "", false, false, kToolCountMessage, {"grp3"}},
-        {"tool count missing", "5", "", true, true, kToolCountMessage, {"grp3"}},
-        {"per-tool time missing", "", "2", true, true, kToolTimeMessage, {"grp3"}},
-        {"bag slot missing", "5", "2", true, false, kPositionsMessage, {"grp2"}},
-        {"craft all missing", "5", "2", false, true, kPositionsMessage, {"grp1"}},
-        {"both positions missing", "5", "2", false, false, kPositionsMessage, {"grp1", "grp2"}},
+const MissingCase kMissingCases[] = {
+    {"everything missing", "", "", false, false, kToolCountMessage, {"grp3"}},
+    {"tool count missing", "5", "", true, true, kToolCountMessage, {"grp3"}},
+    {"per-tool time missing", "", "2", true, true, kToolTimeMessage, {"grp3"}},
+    {"bag slot missing", "5", "2", true, false, kPositionsMessage, {"grp2"}},
+    {"craft all missing", "5", "2", false, true, kPositionsMessage, {"grp1"}},
+    {"both positions missing", "5", "2", false, false, kPositionsMessage, {"grp1", "grp2"}},
+};
+
+// Failure messages name the case.
+void PrintTo(const MissingCase& c, std::ostream* out) { *out << c.name; }
+
+struct ClickerMissingInput : ClickerTest, ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(ClickerMissingInput, ShowsItsMessageAndRecoloursItsGroup) {
+    const MissingCase& c = GetParam();
+    if (c.craftAll)
+        capture(kVkPrior, {1, 1});
+    if (c.bagSlot)
+        capture(kVkNext, {2, 2});
+    edit("Edit39").setText(QString::fromLatin1(c.toolTime));
+    edit("Edit40").setText(QString::fromLatin1(c.toolCount));
+    auto colour = [&](const char* name, QPalette::ColorRole role = QPalette::WindowText) {
+        return widget(name).palette().color(role);
     };
-    for (const MissingCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Clicker fresh;
-        if (c.craftAll)
-            fresh.capture(kVkPrior, {1, 1});
-        if (c.bagSlot)
-            fresh.capture(kVkNext, {2, 2});
-        fresh.edit("Edit39").setText(QString::fromLatin1(c.toolTime));
-        fresh.edit("Edit40").setText(QString::fromLatin1(c.toolCount));
-        auto colour = [&](const char* name, QPalette::ColorRole role = QPalette::WindowText) {
-            return fresh.widget(name).palette().color(role);
-        };
-        std::map<std::string, QColor> before;
-        for (const char* name : {"grp1", "grp2", "grp3", "lbl1", "lbl2"})
-            before[name] = colour(name);
+    std::map<std::string, QColor> before;
+    for (const char* name : {"grp1", "grp2", "grp3", "lbl1", "lbl2"})
+        before[name] = colour(name);
 
-        runtime::resetRandomForTesting();
-        std::map<std::string, QColor> expected = before;
-        for (const std::string& name : c.recoloured)
-            expected[name] = colourOfNextHint();
-        runtime::resetRandomForTesting();
-        boxes.clear();
-        fresh.desk.clearCalls();
-        fresh.press(kVkInsert);
+    runtime::resetRandomForTesting();
+    std::map<std::string, QColor> expected = before;
+    for (const std::string& name : c.recoloured)
+        expected[name] = colourOfNextHint();
+    runtime::resetRandomForTesting();
+    boxes.clear();
+    desk.clearCalls();
+    press(kVkInsert);
 
-        ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text, c.message);
-        EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::NoIcon);
-        EXPECT_EQ(boxes.boxes()[0].buttons, 1);
-        for (const char* name : {"grp1", "grp2", "grp3", "lbl1", "lbl2"})
-            EXPECT_EQ(colour(name), expected[name]) << name;
-        // grp3's colour shows in the controls that use the group's font; lbl5 keeps its own red.
-        EXPECT_EQ(colour("lbl4"), colour("grp3"));
-        EXPECT_EQ(colour("lbl7"), colour("grp3"));
-        EXPECT_EQ(colour("Edit39", QPalette::Text), colour("grp3"));
-        EXPECT_EQ(colour("Edit40", QPalette::Text), colour("grp3"));
-        EXPECT_EQ(colour("lbl5"), QColor(Qt::red));
-        // No timer, counter, box or input changes.
-        EXPECT_TRUE(fresh.desk.inputCalls().empty());
-        EXPECT_TRUE(fresh.cycleTimersOff());
-        EXPECT_TRUE(fresh.edit("Edit39").isEnabled());
-        EXPECT_EQ(fresh.form.ClickerState, 0);
-    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, c.message);
+    EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(boxes.boxes()[0].buttons, 1);
+    for (const char* name : {"grp1", "grp2", "grp3", "lbl1", "lbl2"})
+        EXPECT_EQ(colour(name), expected[name]) << name;
+    // grp3's colour shows in the controls that use the group's font; lbl5 keeps its own red.
+    EXPECT_EQ(colour("lbl4"), colour("grp3"));
+    EXPECT_EQ(colour("lbl7"), colour("grp3"));
+    EXPECT_EQ(colour("Edit39", QPalette::Text), colour("grp3"));
+    EXPECT_EQ(colour("Edit40", QPalette::Text), colour("grp3"));
+    EXPECT_EQ(colour("lbl5"), QColor(Qt::red));
+    // No timer, counter, box or input changes.
+    EXPECT_TRUE(desk.inputCalls().empty());
+    EXPECT_TRUE(cycleTimersOff());
+    EXPECT_TRUE(edit("Edit39").isEnabled());
+    EXPECT_EQ(form.ClickerState, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(StartChecks, ClickerMissingInput, ::testing::ValuesIn(kMissingCases),
+                         [](const ::testing::TestParamInfo<MissingCase>& info) {
+                             return support::camelCaseName(info.param.name);
+                         });
 
 // ---- the cycle ----
 
@@ -495,7 +490,9 @@ TEST_F(ClickerTest, InsertWhileRunningClicksAgainAndKeepsTheCounts) {
         for (int s = 0; s < c.seconds; ++s)
             fresh.second();
         fresh.form.tmr4->tick();
-        ASSERT_EQ(fresh.form.tmr2->enabled(), c.renewalPending);
+        EXPECT_EQ(fresh.form.tmr2->enabled(), c.renewalPending);
+        if (fresh.form.tmr2->enabled() != c.renewalPending)
+            continue;  // the next case still runs
         const std::int32_t toolTicks = fresh.form.ToolTicks, cycleTicks = fresh.form.CycleTicks;
         fresh.desk.clearCalls();
         const std::int64_t at = fresh.desk.now();
@@ -518,6 +515,28 @@ TEST_F(ClickerTest, InsertWhileRunningClicksAgainAndKeepsTheCounts) {
             EXPECT_TRUE(fresh.form.tmr3->enabled());
         }
     }
+}
+
+TEST_F(ClickerTest, ACycleHoldsPreciseTimingFromItsStartToItsEnd) {
+    auto timing = [&] {
+        std::vector<std::string> seen;
+        for (const Call& call : desk.calls())
+            if (call.what.find("PreciseTiming") != std::string::npos)
+                seen.push_back(call.what);
+        return seen;
+    };
+    prepare("1", "2");
+    press(kVkDelete);  // no cycle: nothing held, nothing released
+    EXPECT_TRUE(timing().empty());
+    press(kVkInsert);
+    EXPECT_EQ(desk.calls().front().what, "beginPreciseTiming") << "before the start's wait";
+    press(kVkInsert);  // while running: still one
+    EXPECT_EQ(timing(), std::vector<std::string>{"beginPreciseTiming"});
+    runToEnd();
+    EXPECT_EQ(timing(), (std::vector<std::string>{"beginPreciseTiming", "endPreciseTiming"}));
+    press(kVkInsert);
+    press(kVkDelete);
+    EXPECT_EQ(timing().size(), 4u) << "the next cycle and its stop";
 }
 
 TEST_F(ClickerTest, ACaptureDuringTheCycleMovesTheNextClick) {

@@ -12,13 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "Unit1.h"
 #include "forms/edit.h"
 #include "support/context_menu.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -96,29 +97,10 @@ const char* const kFilteredBoxes[] = {"Edit1",  "Edit2",  "Edit10", "Edit3",  "E
                                       "Edit13", "Edit19", "Edit20", "Edit21", "Edit22", "Edit39",
                                       "Edit40", "Edit42", "Edit43", "Edit41", "Edit44", "Edit53"};
 
-struct FiltersFixture : ::testing::Test {
-    TForm1 form;
+struct FiltersFixture : support::WindowTest {
+    void SetUp() override { ASSERT_TRUE(support::showWindow(form, /*activate=*/true)); }
 
-    void SetUp() override {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        form.activateWindow();  // keystrokes need the focus, also on a display without a window manager
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-
-    forms::Edit& box(const char* name) {
-        auto* found = form.findChild<forms::Edit*>(QString::fromLatin1(name));
-        if (found == nullptr)
-            throw std::runtime_error(std::string("no box ") + name);
-        return *found;
-    }
-
-    void showPageOf(QWidget& widget) {
-        auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-        for (int i = 0; i < pages->count(); ++i)
-            if (pages->widget(i)->isAncestorOf(&widget))
-                pages->setCurrentIndex(i);
-    }
+    forms::Edit& box(const char* name) { return edit(name); }
 
     // Tab from the widget in front of the box in the Tab sequence.
     static void enterByTab(forms::Edit& target) {
@@ -155,20 +137,27 @@ struct FiltersFixture : ::testing::Test {
     }
 };
 
-TEST_F(FiltersFixture, KeySequencesReplayedOnTheBoxes) {
+// Failure messages name the row.
+void PrintTo(const Replay& row, std::ostream* out) { *out << row.box << ": " << row.what; }
+
+struct KeySequence : FiltersFixture, ::testing::WithParamInterface<Replay> {};
+
+TEST_P(KeySequence, ReplayedOnTheBox) {
+    const Replay& row = GetParam();
     QGuiApplication::clipboard()->setText(QStringLiteral("77"));
-    for (const Replay& row : kReplays) {
-        SCOPED_TRACE(std::string(row.box) + ": " + row.what);
-        forms::Edit& target = box(row.box);
-        const QString before = target.text();
-        prepare(target, row.start, row.selStart, row.selLength);
-        type(target, row.keys);
-        EXPECT_EQ(target.text().toStdString(), row.text);
-        EXPECT_EQ(target.cursorPosition(), row.caret);
-        EXPECT_EQ(target.selLength(), row.selected);
-        target.setText(before);  // the next row finds the default text again
-    }
+    forms::Edit& target = box(row.box);
+    prepare(target, row.start, row.selStart, row.selLength);
+    type(target, row.keys);
+    EXPECT_EQ(target.text().toStdString(), row.text);
+    EXPECT_EQ(target.cursorPosition(), row.caret);
+    EXPECT_EQ(target.selLength(), row.selected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Filters, KeySequence, ::testing::ValuesIn(kReplays),
+                         [](const ::testing::TestParamInfo<Replay>& info) {
+                             return std::string(info.param.box) + "_" +
+                                    support::camelCaseName(info.param.what);
+                         });
 
 TEST_F(FiltersFixture, CtrlVPastesNothingInAnyFilteredBox) {
     QGuiApplication::clipboard()->setText(QStringLiteral("12"));
@@ -231,6 +220,68 @@ TEST_F(FiltersFixture, InputMethodTextGoesThroughTheFilters) {
         event.setCommitString(QString::fromUtf16(c.commit));
         QApplication::sendEvent(&target, &event);
         EXPECT_EQ(target.text().toStdString(), c.text);
+    }
+}
+
+// Compositions as input methods send them: pre-edit strings first, then the commit with an empty pre-edit,
+// or an empty commit that cancels. While composing the box's text and selection stay and no change event
+// comes; the commit is typed through the filter and the length limit.
+TEST_F(FiltersFixture, InputMethodCompositionsChangeNothingUntilTheCommitIsLetThrough) {
+    struct Step {
+        const char16_t* preedit;
+        const char16_t* commit;
+    };
+    const std::vector<Step> pinyin = {{u"n", u""}, {u"ni", u""}, {u"", u"你"}};
+    const std::vector<Step> digit = {{u"5", u""}, {u"", u"5"}};
+    const std::vector<Step> cancelled = {{u"n", u""}, {u"ni", u""}, {u"", u""}};
+    const struct {
+        const char* what;
+        const char* box;
+        const char* start;
+        int selStart;  // or kTab
+        const std::vector<Step>& steps;
+        const char* text;
+        int caret, selected;
+    } rows[] = {
+        {"pinyin over a Tab selection", "Edit1", "40000", kTab, pinyin, "40000", 0, 5},
+        {"pinyin at the caret", "Edit1", "40000", 5, pinyin, "40000", 5, 0},
+        {"digit over a Tab selection", "Edit1", "40000", kTab, digit, "5", 1, 0},
+        {"digit at the caret", "Edit1", "40000", 5, digit, "400005", 6, 0},
+        {"cancelled over a Tab selection", "Edit1", "40000", kTab, cancelled, "40000", 0, 5},
+        {"cancelled at the caret", "Edit1", "40000", 2, cancelled, "40000", 2, 0},
+        {"pinyin over a Tab selection, two-character box", "Edit11", "42", kTab, pinyin, "42", 0, 2},
+        {"pinyin at the caret, two-character box", "Edit11", "42", 2, pinyin, "42", 2, 0},
+        {"digit over a Tab selection, two-character box", "Edit11", "42", kTab, digit, "5", 1, 0},
+        {"digit at the caret of a full two-character box", "Edit11", "42", 2, digit, "42", 2, 0},
+        {"digit at the caret, two-character box with room", "Edit11", "4", 1, digit, "45", 2, 0},
+        {"cancelled over a Tab selection, two-character box", "Edit11", "42", kTab, cancelled, "42", 0, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        forms::Edit& target = box(row.box);
+        prepare(target, row.start, row.selStart, 0);
+        const QString before = target.text();
+        const int selStart = target.selStart(), selLength = target.selLength();
+        QStringList changes;
+        const QMetaObject::Connection watch = QObject::connect(
+            &target, &QLineEdit::textChanged, [&](const QString& text) { changes.push_back(text); });
+        for (const Step& step : row.steps) {
+            QInputMethodEvent event(QString::fromUtf16(step.preedit), {});
+            event.setCommitString(QString::fromUtf16(step.commit));
+            QApplication::sendEvent(&target, &event);
+            if (*step.commit == 0) {
+                EXPECT_EQ(target.text(), before) << "composing";
+                EXPECT_EQ(target.selStart(), selStart);
+                EXPECT_EQ(target.selLength(), selLength);
+                EXPECT_TRUE(changes.isEmpty()) << changes.join('|').toStdString();
+            }
+        }
+        QObject::disconnect(watch);
+        EXPECT_EQ(target.text().toStdString(), row.text);
+        EXPECT_EQ(target.selStart(), row.caret);
+        EXPECT_EQ(target.selLength(), row.selected);
+        if (target.text() == before)
+            EXPECT_TRUE(changes.isEmpty()) << changes.join('|').toStdString();
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "forms/dialogs.h"
@@ -17,6 +19,7 @@
 #include "forms/label.h"
 #include "forms/timer.h"
 #include "runtime/errors.h"
+#include "shell/control_characters.h"
 #include "support/context_menu.h"
 #include "support/modal_catcher.h"
 
@@ -93,7 +96,7 @@ TEST_F(EditFixture, KeyPressHandlerSeesControlCharactersAndCanSwallow) {
     std::vector<int> keys;
     edit->onKeyPress([&](forms::Edit&, char16_t& key) {
         keys.push_back(key);
-        if (key == u'x' || key == 22)
+        if (key == u'x' || key == shell::kCtrlV)
             key = 0;
     });
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
@@ -103,7 +106,8 @@ TEST_F(EditFixture, KeyPressHandlerSeesControlCharactersAndCanSwallow) {
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClick(edit, Qt::Key_Left);  // no character: not seen
-    const std::vector<int> expected{'a', 'x', 'b', 22, 8, 1, 13};
+    const std::vector<int> expected{'a',           'x',          'b', shell::kCtrlV, shell::kBackspace,
+                                    shell::kCtrlA, shell::kEnter};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(edit->text(), "a");
 }
@@ -138,6 +142,177 @@ TEST_F(EditFixture, InputMethodCommitTextIsTypedCharacterByCharacter) {
     EXPECT_EQ(edit->text(), "123");
     const std::vector<int> expected{'1', 0xFF12, 'a', '2', '3'};
     EXPECT_EQ(keys, expected);
+}
+
+// Keys as the platform delivers them, text included: whatever modifiers are held, no key puts text into the
+// box except through the key-press handler and the length limit. Alt and the Windows key make a shortcut
+// that types nothing; Ctrl+Alt is AltGr as Windows reports it, and what AltGr types is typed.
+TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
+    const struct {
+        const char* what;
+        const char* start;
+        int selStart, selLength;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char16_t* text;
+        std::vector<int> seen;  // what the handler was given
+        const char* after;
+    } rows[] = {
+        {"Alt+letter", "40000", 5, 0, Qt::Key_A, Qt::AltModifier, u"a", {}, "40000"},
+        {"Alt+digit", "42", 2, 0, Qt::Key_5, Qt::AltModifier, u"5", {}, "42"},
+        {"Alt+Shift+digit", "42", 0, 2, Qt::Key_Percent, Qt::AltModifier | Qt::ShiftModifier, u"%", {}, "42"},
+        {"Windows key+digit", "42", 2, 0, Qt::Key_5, Qt::MetaModifier, u"5", {}, "42"},
+        {"Alt+Backspace is no undo", "8.25", 4, 0, Qt::Key_Backspace, Qt::AltModifier, u"", {}, "8.25"},
+        {"AltGr on Windows: a typed character",
+         "4",
+         1,
+         0,
+         Qt::Key_5,
+         Qt::ControlModifier | Qt::AltModifier,
+         u"5",
+         {u'5'},
+         "45"},
+        {"AltGr character the filter swallows",
+         "4",
+         1,
+         0,
+         Qt::Key_E,
+         Qt::ControlModifier | Qt::AltModifier,
+         u"\u20AC",
+         {0x20AC},
+         "4"},
+        {"AltGr on X11: a level of the key",
+         "4",
+         1,
+         0,
+         Qt::Key_E,
+         Qt::GroupSwitchModifier,
+         u"\u20AC",
+         {0x20AC},
+         "4"},
+        {"AltGr character within the limit",
+         "42",
+         2,
+         0,
+         Qt::Key_5,
+         Qt::ControlModifier | Qt::AltModifier,
+         u"5",
+         {u'5'},
+         "42"},
+        {"two UTF-16 units, one by one",
+         "4",
+         1,
+         0,
+         Qt::Key_unknown,
+         Qt::NoModifier,
+         u"\U0001F600",
+         {0xD83D, 0xDE00},
+         "4"},
+        {"an uncombined dead key, one by one",
+         "4",
+         1,
+         0,
+         Qt::Key_5,
+         Qt::NoModifier,
+         u"\u00B45",
+         {0xB4, u'5'},
+         "45"},
+        {"Ctrl+Backspace deletes one character",
+         "8.25",
+         4,
+         0,
+         Qt::Key_Backspace,
+         Qt::ControlModifier,
+         u"",
+         {shell::kBackspace},
+         "8.2"},
+        {"Ctrl+H deletes one character",
+         "8.25",
+         4,
+         0,
+         Qt::Key_H,
+         Qt::ControlModifier,
+         u"\b",
+         {shell::kBackspace},
+         "8.2"},
+        {"Ctrl+Backspace deletes the selection",
+         "8.25",
+         1,
+         2,
+         Qt::Key_Backspace,
+         Qt::ControlModifier,
+         u"",
+         {shell::kBackspace},
+         "85"},
+        {"Ctrl+H deletes the selection",
+         "8.25",
+         0,
+         2,
+         Qt::Key_H,
+         Qt::ControlModifier,
+         u"\b",
+         {shell::kBackspace},
+         "25"},
+        {"Shift+Backspace",
+         "8.25",
+         4,
+         0,
+         Qt::Key_Backspace,
+         Qt::ShiftModifier,
+         u"",
+         {shell::kBackspace},
+         "8.2"},
+        {"keypad digit", "4", 1, 0, Qt::Key_5, Qt::KeypadModifier, u"5", {u'5'}, "45"},
+        {"Ctrl+keypad digit types nothing",
+         "4",
+         1,
+         0,
+         Qt::Key_5,
+         Qt::ControlModifier | Qt::KeypadModifier,
+         u"5",
+         {},
+         "4"},
+        {"AltGr with two UTF-16 units",
+         "4",
+         1,
+         0,
+         Qt::Key_unknown,
+         Qt::ControlModifier | Qt::AltModifier,
+         u"\U0001F600",
+         {0xD83D, 0xDE00},
+         "4"},
+    };
+    edit->setLengthLimit(2);
+    std::vector<int> seen;
+    bool swallowBackspace = false;
+    edit->onKeyPress([&](forms::Edit&, char16_t& key) {
+        seen.push_back(key);
+        const bool digit = key >= u'0' && key <= u'9';
+        if (!(digit || (key == shell::kBackspace && !swallowBackspace)))
+            key = 0;
+    });
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        edit->setLengthLimit(QByteArray(row.start).size() <= 2 ? 2 : 0);
+        edit->setText(QString::fromLatin1(row.start));
+        edit->setSelection(row.selStart, row.selLength);
+        seen.clear();
+        QKeyEvent press(QEvent::KeyPress, row.key, row.modifiers, QString::fromUtf16(row.text));
+        QApplication::sendEvent(edit, &press);
+        EXPECT_EQ(seen, row.seen);
+        EXPECT_EQ(edit->text().toStdString(), row.after);
+    }
+
+    // A swallowed Ctrl+H or Ctrl+Backspace deletes nothing.
+    swallowBackspace = true;
+    edit->setText(QStringLiteral("8.25"));
+    edit->setCaretToEnd();
+    for (const Qt::Key key : {Qt::Key_H, Qt::Key_Backspace}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier,
+                        key == Qt::Key_H ? QStringLiteral("\b") : QString());
+        QApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(edit->text(), "8.25");
 }
 
 TEST_F(EditFixture, TabEntrySelectsTheWholeText) {
@@ -191,6 +366,70 @@ TEST(TimerRules, EnablingAndIntervalsKeepOrRestartThePeriodAsTheClickerExpects) 
     timer.setInterval(700);  // disabled: only stored
     EXPECT_FALSE(timer.isActive());
     EXPECT_EQ(timer.interval(), 700);
+}
+
+// The schedule of a chain of timers. The checks hold on a slow machine too: a tick that came more than
+// the late margin after its time counts from when it came, and the chain goes on from there.
+using std::chrono::milliseconds;
+
+bool onScheduleOrLate(forms::Clock::time_point tick, forms::Clock::time_point due) {
+    return tick == due || tick > due + forms::kLateMargin;
+}
+
+TEST(TimerSchedule, AChainCountsFromWhenEachTickWasDueNotFromWhenItsHandlerRan) {
+    forms::Timer first, second;
+    first.setInterval(100);
+    second.setInterval(150);
+    std::vector<forms::Clock::time_point> firstTicks, secondTicks, arrivals;
+    first.onTick([&] {
+        arrivals.push_back(forms::Clock::now());
+        firstTicks.push_back(first.tickTime());
+        std::this_thread::sleep_for(milliseconds(5));  // a handler that takes its time
+        if (firstTicks.size() == 2) {
+            second.setEnabled(true, first.tickTime());
+            first.setEnabled(false);
+        }
+    });
+    second.onTick([&] {
+        secondTicks.push_back(second.tickTime());
+        second.setEnabled(false);
+    });
+    const forms::Clock::time_point from = forms::Clock::now() - milliseconds(30);  // just past
+    first.setEnabled(true, from);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondTicks.size() == 1; }, 5000));
+    ASSERT_EQ(firstTicks.size(), 2u);
+    EXPECT_TRUE(onScheduleOrLate(firstTicks[0], from + milliseconds(100)));
+    EXPECT_TRUE(onScheduleOrLate(firstTicks[1], firstTicks[0] + milliseconds(100)))
+        << "the handler's 5 ms do not shift the rhythm";
+    EXPECT_TRUE(onScheduleOrLate(secondTicks[0], firstTicks[1] + milliseconds(150)));
+    for (std::size_t i = 0; i < arrivals.size(); ++i)
+        EXPECT_GE(arrivals[i], firstTicks[i]) << "no tick comes early";
+}
+
+TEST(TimerSchedule, TicksMissedWhileTheThreadWasBusyComeAsOne) {
+    forms::Timer timer;
+    timer.setInterval(100);
+    std::vector<forms::Clock::time_point> arrivals, ticks;
+    timer.onTick([&] {
+        arrivals.push_back(forms::Clock::now());
+        ticks.push_back(timer.tickTime());
+    });
+    timer.setEnabled(true);
+    const forms::Clock::time_point busyUntil = forms::Clock::now() + milliseconds(450);
+    std::this_thread::sleep_until(busyUntil);  // four ticks missed
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() == 2; }, 5000));
+    EXPECT_GE(ticks[0], busyUntil) << "a late tick counts from when it came";
+    EXPECT_GE(arrivals[1] - arrivals[0], milliseconds(99)) << "one tick, then the rhythm, not a burst";
+    timer.setEnabled(false);
+}
+
+TEST(TimerSchedule, ATickRunByHandIsOnTime) {
+    forms::Timer timer;
+    forms::Clock::duration age = milliseconds(1);
+    timer.onTick([&] { age = timer.tickAge(); });
+    timer.tick();
+    EXPECT_EQ(age, forms::Clock::duration::zero());
+    EXPECT_EQ(timer.tickAge(), forms::Clock::duration::zero()) << "outside a tick";
 }
 
 TEST(LabelClicks, ClickRunsTheHandlerAndAutoSizeFitsTheCaption) {

@@ -33,6 +33,7 @@
 #include "runtime/number.h"
 #include "support/context_menu.h"
 #include "support/modal_catcher.h"
+#include "support/window_fixture.h"
 
 // Failure messages show the texts themselves.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -41,24 +42,33 @@ namespace {
 
 const QString kNines300(300, QLatin1Char('9'));
 
-const std::vector<QString> kHostileTexts = {
-    QString(),
-    QStringLiteral("."),
-    QStringLiteral("-"),
-    QStringLiteral("1e99999"),
-    QStringLiteral("1e-99999"),
-    kNines300,
-    QStringLiteral("0x10"),
-    QStringLiteral("inf"),
-    QStringLiteral("nan"),
-    QStringLiteral("1,5"),
-    QString::fromUtf8("１２"),
-    QStringLiteral("   "),
-    QStringLiteral("1\n2"),
+// A hostile text and the name of its test row (letters, digits and underscores).
+struct Hostile {
+    const char* name;
+    QString text;
+};
+
+const std::vector<Hostile> kHostileTexts = {
+    {"Empty", QString()},
+    {"Point", QStringLiteral(".")},
+    {"Minus", QStringLiteral("-")},
+    {"Exponent99999", QStringLiteral("1e99999")},
+    {"ExponentMinus99999", QStringLiteral("1e-99999")},
+    {"Nines300", kNines300},
+    {"Hex", QStringLiteral("0x10")},
+    {"Inf", QStringLiteral("inf")},
+    {"NaN", QStringLiteral("nan")},
+    {"DecimalComma", QStringLiteral("1,5")},
+    {"FullWidthDigits", QString::fromUtf8("１２")},
+    {"Spaces", QStringLiteral("   ")},
+    {"LineBreak", QStringLiteral("1\n2")},
 };
 
 // For the integer boxes of the clicker also the two ends of the 32-bit range, just past and just on.
-const std::vector<QString> kInt32Edges = {QStringLiteral("2147483648"), QStringLiteral("-2147483648")};
+const std::vector<Hostile> kInt32Edges = {
+    {"Int32MaxPlusOne", QStringLiteral("2147483648")},
+    {"Int32Min", QStringLiteral("-2147483648")},
+};
 
 // A changed box or caption whose new text the test does not spell out (a whole computed result).
 const QString kAnyNewText = QStringLiteral("<any new text>");
@@ -338,12 +348,6 @@ private:
     std::vector<SeenBox> m_boxes;
 };
 
-// Keeps the cycle's timers from ticking by themselves: the test decides when a second passes.
-class SwallowTimerEvents : public QObject {
-protected:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
-};
-
 // ---- the boxes ----
 
 struct InputBox {
@@ -374,46 +378,34 @@ const std::map<QString, std::pair<QStringList, QStringList>> kStallFiveTyped = {
     {"Edit22", {{"Edit23", "Edit24", "Edit25", "Edit26"}, {"0", "0", "0", "6"}}},
 };
 
-struct HostileInput : ::testing::Test {
+struct HostileInput : ::testing::Test, support::Controls {
     desktop::FakeDesktop desk;
     TForm1 form{desk};
-    SwallowTimerEvents frozen;
+    support::FrozenTimers frozen;  // the test decides when a second of the cycle passes
     Snapshot initial;
     QString craftingResultOfDefaults;
     QString jadeResultOfDefaults;
 
+    HostileInput() : Controls(form) {}
+
     void SetUp() override {
-        for (forms::Timer* timer : {form.tmr1, form.tmr2, form.tmr3, form.tmr4, form.tmr5})
-            timer->installEventFilter(&frozen);
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        form.activateWindow();  // keystrokes need the focus, also on a display without a window manager
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        frozen.freeze({form.tmr1, form.tmr2, form.tmr3, form.tmr4, form.tmr5});
+        ASSERT_TRUE(support::showWindow(form, /*activate=*/true));
         initial = snapshot();
         // The results of the default texts, for checking that the window still computes afterwards.
         showPage(Page::Crafting);
-        QTest::mouseClick(&child<QPushButton>("Button1"), Qt::LeftButton);
+        clickButton("Button1");
         craftingResultOfDefaults = label("Label7").caption();
         showPage(Page::Jade);
-        QTest::mouseClick(&child<QPushButton>("btn1"), Qt::LeftButton);
+        clickButton("btn1");
         jadeResultOfDefaults = label("lbl13").caption();
         restore();
     }
 
-    template <class T>
-    T& child(const QString& name) {
-        T* found = form.findChild<T*>(name);
-        if (found == nullptr)
-            throw std::runtime_error("no control " + name.toStdString());
-        return *found;
-    }
-    forms::Edit& edit(const QString& name) { return child<forms::Edit>(name); }
-    forms::Label& label(const QString& name) { return child<forms::Label>(name); }
-
     void showPage(Page page) {
         static const std::map<Page, int> index = {
             {Page::Crafting, 0}, {Page::Stall, 1}, {Page::Clicker, 2}, {Page::Jade, 3}};
-        child<QTabWidget>("PageControl1").setCurrentIndex(index.at(page));
+        Controls::showPage(index.at(page));
     }
 
     // Every edit box of the window, hidden ones included, and the two result captions.
@@ -545,7 +537,7 @@ struct HostileInput : ::testing::Test {
         case Page::Crafting:
             typeOver(box, initial.at(input.name));
             EXPECT_EQ(box.text(), initial.at(input.name));
-            QTest::mouseClick(&child<QPushButton>("Button1"), Qt::LeftButton);
+            clickButton("Button1");
             EXPECT_EQ(label("Label7").caption(), craftingResultOfDefaults);
             break;
         case Page::Stall: {
@@ -559,7 +551,7 @@ struct HostileInput : ::testing::Test {
         case Page::Jade:
             typeOver(box, initial.at(input.name));
             EXPECT_EQ(box.text(), initial.at(input.name));
-            QTest::mouseClick(&child<QPushButton>("btn1"), Qt::LeftButton);
+            clickButton("btn1");
             EXPECT_EQ(label("lbl13").caption(), jadeResultOfDefaults);
             break;
         case Page::Clicker:
@@ -579,72 +571,97 @@ struct HostileInput : ::testing::Test {
     }
 };
 
-TEST_F(HostileInput, PastedIntoEveryInputBox) {
+// One row: a hostile text pasted into one box.
+struct Paste {
+    InputBox input;
+    Hostile hostile;
+};
+
+std::vector<Paste> everyPaste() {
+    std::vector<Paste> pastes;
     for (const InputBox& input : kInputBoxes) {
-        std::vector<QString> texts = kHostileTexts;
+        std::vector<Hostile> texts = kHostileTexts;
         if (input.page == Page::Clicker)
             texts.insert(texts.end(), kInt32Edges.begin(), kInt32Edges.end());
-        for (const QString& hostile : texts) {
-            SCOPED_TRACE(std::string(input.name) + " <- \"" + hostile.left(12).toStdString() +
-                         (hostile.size() > 12 ? "…" : "") + "\"");
-            showPage(input.page);
-            if (input.page == Page::Clicker)
-                prepareClicker();
-            forms::Edit& box = edit(input.name);
-            const QString landed = landedText(box, hostile);
-            const Snapshot before = snapshot();
-            Expected expected;
-            switch (input.page) {
-            case Page::Crafting:
-                expected = craftingOutcome(input.name, landed, before);
-                break;
-            case Page::Stall:
-                expected = stallOutcome(input.name, landed, before);
-                break;
-            case Page::Jade:
-                expected = jadeOutcome(input.name, landed, before);
-                break;
-            case Page::Clicker:
-                expected = clickerOutcome(input.name, landed, before);
-                break;
-            }
-
-            QElapsedTimer clock;
-            clock.start();
-            std::vector<SeenBox> seen;
-            {
-                ModalCatcher catcher;
-                paste(box, hostile);
-                if (input.page == Page::Crafting)
-                    QTest::mouseClick(&child<QPushButton>("Button1"), Qt::LeftButton);
-                if (input.page == Page::Jade)
-                    QTest::mouseClick(&child<QPushButton>("btn1"), Qt::LeftButton);
-                if (input.page == Page::Clicker)
-                    press(desktop::kVkInsert);
-                seen = catcher.boxes();
-            }
-            if (input.page == Page::Clicker) {
-                const std::vector<SeenBox> ofTheCycle = runCycle(expected);
-                seen.insert(seen.end(), ofTheCycle.begin(), ofTheCycle.end());
-            }
-            EXPECT_LT(clock.elapsed(), 10'000) << "a paste and a click take a moment, not seconds";
-
-            QStringList messages;
-            for (const SeenBox& message : seen) {
-                messages << message.text;
-                EXPECT_EQ(message.icon, expected.icon);
-            }
-            EXPECT_EQ(messages, expected.messages);
-            auto changed = differences(before, snapshot());
-            for (auto& [name, text] : expected.changed)
-                if (text == kAnyNewText && changed.count(name) != 0)
-                    text = changed[name];
-            EXPECT_EQ(changed, expected.changed);
-
-            expectStillWorking(input);
-            restore();
-        }
+        for (const Hostile& hostile : texts)
+            pastes.push_back({input, hostile});
     }
+    return pastes;
 }
+
+// Failure messages name the row.
+void PrintTo(const Paste& paste, std::ostream* out) {
+    *out << paste.input.name << " <- \"" << paste.hostile.text.left(12).toStdString()
+         << (paste.hostile.text.size() > 12 ? "…" : "") << "\"";
+}
+
+struct HostilePaste : HostileInput, ::testing::WithParamInterface<Paste> {};
+
+TEST_P(HostilePaste, IntoTheBox) {
+    const InputBox& input = GetParam().input;
+    const QString& hostile = GetParam().hostile.text;
+    showPage(input.page);
+    if (input.page == Page::Clicker)
+        prepareClicker();
+    forms::Edit& box = edit(input.name);
+    const QString landed = landedText(box, hostile);
+    const Snapshot before = snapshot();
+    Expected expected;
+    switch (input.page) {
+    case Page::Crafting:
+        expected = craftingOutcome(input.name, landed, before);
+        break;
+    case Page::Stall:
+        expected = stallOutcome(input.name, landed, before);
+        break;
+    case Page::Jade:
+        expected = jadeOutcome(input.name, landed, before);
+        break;
+    case Page::Clicker:
+        expected = clickerOutcome(input.name, landed, before);
+        break;
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<SeenBox> seen;
+    {
+        ModalCatcher catcher;
+        paste(box, hostile);
+        if (input.page == Page::Crafting)
+            clickButton("Button1");
+        if (input.page == Page::Jade)
+            clickButton("btn1");
+        if (input.page == Page::Clicker)
+            press(desktop::kVkInsert);
+        seen = catcher.boxes();
+    }
+    if (input.page == Page::Clicker) {
+        const std::vector<SeenBox> ofTheCycle = runCycle(expected);
+        seen.insert(seen.end(), ofTheCycle.begin(), ofTheCycle.end());
+    }
+    EXPECT_LT(clock.elapsed(), 10'000) << "a paste and a click take a moment, not seconds";
+
+    QStringList messages;
+    for (const SeenBox& message : seen) {
+        messages << message.text;
+        EXPECT_EQ(message.icon, expected.icon);
+    }
+    EXPECT_EQ(messages, expected.messages);
+    auto changed = differences(before, snapshot());
+    for (auto& [name, text] : expected.changed)
+        if (text == kAnyNewText && changed.count(name) != 0)
+            text = changed[name];
+    EXPECT_EQ(changed, expected.changed);
+
+    expectStillWorking(input);
+    restore();
+}
+
+// Test names such as EveryInputBox/HostilePaste.IntoTheBox/Edit41_DecimalComma.
+INSTANTIATE_TEST_SUITE_P(EveryInputBox, HostilePaste, ::testing::ValuesIn(everyPaste()),
+                         [](const ::testing::TestParamInfo<Paste>& info) {
+                             return std::string(info.param.input.name) + "_" + info.param.hostile.name;
+                         });
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 
-#include <stdexcept>
-#include <string>
+#include <initializer_list>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "forms/timer.h"
 #include "runtime/random.h"
 #include "support/modal_catcher.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -34,33 +35,18 @@ const char* const kJadeResultOfDefaults =
 
 const char* const kConfirmation = "成功复制到剪切板，粘贴请按Ctrl+V";
 
-struct JadeWindow : ::testing::Test {
-    TForm1 form;
-
+struct JadeWindow : support::WindowTest {
     void SetUp() override {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        showPage(3);
+        WindowTest::SetUp();
+        if (!HasFatalFailure())
+            showPage(3);
     }
 
-    template <class T>
-    T& child(const char* name) {
-        T* found = form.findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr)
-            throw std::runtime_error(std::string("no control ") + name);
-        return *found;
-    }
-    forms::Edit& edit(const char* name) { return child<forms::Edit>(name); }
-    forms::Label& label(const char* name) { return child<forms::Label>(name); }
-    void showPage(int index) { child<QTabWidget>("PageControl1").setCurrentIndex(index); }
-    void clickCompare() { QTest::mouseClick(&child<QPushButton>("btn1"), Qt::LeftButton); }
+    void clickCompare() { clickButton("btn1"); }
     void clickLabel(const char* name) { QTest::mouseClick(&label(name), Qt::LeftButton); }
 
-    QString texts(std::initializer_list<const char*> names) {
-        QStringList list;
-        for (const char* name : names)
-            list << edit(name).text();
-        return list.join(QLatin1Char('|'));
+    QString texts(std::initializer_list<QAnyStringView> names) {
+        return WindowTest::texts(names).join(QLatin1Char('|'));
     }
 };
 
@@ -166,13 +152,65 @@ TEST_F(JadeWindow, ResultLabelsCopyTheirHeadingAndCaptionAndConfirmEachTime) {
     catcher.clear();
     clickLabel("Label7");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Edit34\n等待计算......"));
-    QTest::mouseClick(&child<QPushButton>("Button1"), Qt::LeftButton);
+    clickButton("Button1");
     clickLabel("Label7");
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QString::fromUtf8("完成熟练度:40000\n") + label("Label7").caption());
     EXPECT_TRUE(label("Label7").caption().startsWith(QString::fromUtf8(">>>单击复制分享<<<")));
     ASSERT_EQ(catcher.boxes().size(), 2u);
     EXPECT_EQ(catcher.boxes()[1].text, QString::fromUtf8(kConfirmation));
+}
+
+// Presses and releases sent to the window as the platform delivers them (the widget under the press
+// keeps the mouse until the release): only the left button pressed and released on the label copies.
+TEST_F(JadeWindow, OnlyALeftPressAndReleaseOnAResultLabelCopiesAndConfirms) {
+    enum Place { Inside, Outside };
+    const struct {
+        const char* label;
+        int page;
+        Qt::MouseButton button;
+        Place press, release;
+        bool copies;
+    } rows[] = {
+        {"Label7", 0, Qt::LeftButton, Inside, Inside, true},
+        {"Label7", 0, Qt::LeftButton, Inside, Outside, false},
+        {"Label7", 0, Qt::LeftButton, Outside, Inside, false},
+        {"Label7", 0, Qt::RightButton, Inside, Inside, false},
+        {"Label7", 0, Qt::MiddleButton, Inside, Inside, false},
+        {"lbl13", 3, Qt::LeftButton, Inside, Inside, true},
+        {"lbl13", 3, Qt::LeftButton, Inside, Outside, false},
+        {"lbl13", 3, Qt::LeftButton, Outside, Inside, false},
+        {"lbl13", 3, Qt::RightButton, Inside, Inside, false},
+    };
+    ModalCatcher catcher;
+    QWindow* window = form.windowHandle();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.label) + " button " + std::to_string(row.button) + " pressed " +
+                     (row.press == Inside ? "inside" : "outside") + ", released " +
+                     (row.release == Inside ? "inside" : "outside"));
+        showPage(row.page);
+        forms::Label& target = label(row.label);
+        const QRect onWindow(target.mapTo(&form, QPoint(0, 0)), target.size());
+        // Outside: below the label, or above it where the window ends below.
+        const QPoint inside = onWindow.center(), below(inside.x(), onWindow.bottom() + 30);
+        const QPoint outside = form.rect().contains(below) ? below : QPoint(inside.x(), onWindow.top() - 30);
+        ASSERT_TRUE(form.rect().contains(outside));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        catcher.clear();
+        QTest::mousePress(window, row.button, {}, row.press == Inside ? inside : outside);
+        QTest::mouseMove(window, row.release == Inside ? inside : outside);
+        QTest::mouseRelease(window, row.button, {}, row.release == Inside ? inside : outside);
+        if (row.copies) {
+            EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(target.caption()))
+                << QGuiApplication::clipboard()->text().toStdString() << " / "
+                << target.caption().toStdString();
+            ASSERT_EQ(catcher.boxes().size(), 1u);
+            EXPECT_EQ(catcher.boxes()[0].text, QString::fromUtf8(kConfirmation));
+        } else {
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+            EXPECT_TRUE(catcher.boxes().empty());
+        }
+    }
 }
 
 TEST_F(JadeWindow, NoticeColourChangesOnTicksOnlyFromThreeDrawsBelow255) {

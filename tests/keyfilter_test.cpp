@@ -22,7 +22,7 @@ constexpr Verdict kSwallow{false, false};
 constexpr Verdict kZeroThenPass{true, true};
 constexpr Verdict kZeroThenSwallow{true, false};
 constexpr char16_t kBs = shell::kBackspace;
-constexpr char16_t kCtrlV = 22;
+constexpr char16_t kCtrlV = shell::kCtrlV;
 
 struct Case {
     const char16_t* text;

@@ -26,30 +26,12 @@ for tool in strace Xvfb; do
   fi
 done
 
+source "$(dirname "$0")/../scripts/xvfb.sh"
 work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
-# Xvfb picks a free display number itself and writes it to the given descriptor.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-display=$(tr -d '[:space:]' <"$work/display")
-if [ -z "$display" ]; then
-  echo "no_io_check: Xvfb did not start" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
+XVFB_LOG=$work/xvfb.log start_xvfb 1280x1024x24 || { echo "no_io_check: Xvfb did not start" >&2; exit 1; }
+display=${DISPLAY#:}
 
 mkdir -m 700 "$work/runtime" "$work/home"
 bus="$work/no-session-bus"

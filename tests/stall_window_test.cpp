@@ -7,35 +7,22 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 #include "Unit1.h"
 #include "forms/edit.h"
 #include "support/modal_catcher.h"
+#include "support/window_fixture.h"
 
 namespace {
 
-struct StallPage : ::testing::Test {
-    TForm1 form;
-
+struct StallPage : support::WindowTest {
     void SetUp() override {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        form.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+        WindowTest::SetUp();
+        if (!HasFatalFailure())
+            showPage(1);
     }
 
-    forms::Edit& box(const char* name) {
-        auto* found = form.findChild<forms::Edit*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return *found;
-    }
+    forms::Edit& box(QAnyStringView name) { return edit(name); }
 
-    QStringList texts(std::initializer_list<const char*> names) {
-        QStringList result;
-        for (const char* name : names)
-            result << box(name).text();
-        return result;
-    }
     QStringList proceeds() { return texts({"Edit14", "Edit15", "Edit16", "Edit17"}); }
     QStringList cost() { return texts({"Edit23", "Edit24", "Edit25", "Edit26"}); }
     QStringList profit() { return texts({"Edit27", "Edit28", "Edit29", "Edit30"}); }

@@ -13,9 +13,19 @@ calc_add_test(filters_window_test SOURCES filters_window_test.cpp LIBS Unit1 WID
 calc_add_test(clicker_test SOURCES clicker_test.cpp LIBS Unit1 WIDGETS)
 if(CALC_DESKTOP_BACKEND STREQUAL "x11" AND CALC_WITH_QT)
   # The real X11 back end on an X server of its own (skipped without Xvfb).
-  calc_add_test(x11_clicker_test SOURCES x11_clicker_test.cpp LIBS Unit1 calc_desktop_native Qt6::Test PkgConfig::XCB)
+  calc_add_test(x11_clicker_test SOURCES x11_clicker_test.cpp support/widget_helpers.cpp LIBS Unit1 calc_desktop_native Qt6::Test PkgConfig::XCB)
+  # The game's window is xrecorder, another process.
+  target_compile_definitions(x11_clicker_test PRIVATE CALC_XRECORDER="$<TARGET_FILE:xrecorder>")
+  add_dependencies(x11_clicker_test xrecorder)
+  # A real input method composing into the window (ibus and its pinyin engine; skipped where they
+  # cannot be started).
+  add_executable(ime_composition_test ime_composition_test.cpp support/widget_main.cpp)
+  target_link_libraries(ime_composition_test PRIVATE Unit1 Qt6::Widgets Qt6::Test GTest::gtest PkgConfig::XCB)
+  add_test(NAME ime_composition COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ibus_composition.sh
+                                        $<TARGET_FILE:ime_composition_test>)
+  set_tests_properties(ime_composition PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
 endif()
-calc_add_test(hostile_input_test SOURCES hostile_input_test.cpp LIBS Unit1 WIDGETS)
+calc_add_test(hostile_input_test SOURCES hostile_input_test.cpp LIBS Unit1 WIDGETS ONE_PROCESS)
 
 # A scripted session over the whole window under strace on a private Xvfb: no file written, no
 # connection but to the display. Skipped where strace or Xvfb is missing.

@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -15,27 +13,11 @@
 #include "forms/edit.h"
 #include "forms/label.h"
 #include "support/modal_catcher.h"
+#include "support/window_fixture.h"
 
 namespace {
 
-template <class T>
-T* child(QWidget& form, const char* name) {
-    T* found = form.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-struct WindowFixture : ::testing::Test {
-    TForm1 form;
-    void SetUp() override {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    }
-    QLineEdit& edit(const char* name) { return *child<QLineEdit>(form, name); }
-    QTimer& timer(const char* name) { return *child<QTimer>(form, name); }
-    QTabWidget& pages() { return *child<QTabWidget>(form, "PageControl1"); }
-    void click(const char* button) { QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton); }
-};
+using WindowFixture = support::WindowTest;
 
 TEST_F(WindowFixture, EveryControlIsThereWithItsKind) {
     for (int i : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
@@ -68,11 +50,10 @@ TEST_F(WindowFixture, WindowIsFixedSizeWithItsCaptions) {
     EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(form.windowTitle(),
               QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 岚砂-长夜 青石巷巷主】 v 2.1"));
-    EXPECT_EQ(child<QLabel>(form, "Label7")->text(), QString::fromUtf8("等待计算......"));
-    EXPECT_EQ(child<QPushButton>(form, "Button1")->text(),
-              QString::fromUtf8("开　　　　始　　　　计　　　　算"));
-    EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QString::fromUtf8("生产1件\r\n\r\n装备所需 "));
-    EXPECT_EQ(child<QLabel>(form, "Label5")->text(), QString::fromUtf8("这件装备卖\r\nNPC价格"));
+    EXPECT_EQ(child<QLabel>("Label7").text(), QString::fromUtf8("等待计算......"));
+    EXPECT_EQ(child<QPushButton>("Button1").text(), QString::fromUtf8("开　　　　始　　　　计　　　　算"));
+    EXPECT_EQ(child<QLabel>("Label2").text(), QString::fromUtf8("生产1件\r\n\r\n装备所需 "));
+    EXPECT_EQ(child<QLabel>("Label5").text(), QString::fromUtf8("这件装备卖\r\nNPC价格"));
     EXPECT_EQ(edit("Edit1").text(), "40000");
     EXPECT_EQ(edit("Edit5").text(), "8.2");
     EXPECT_EQ(edit("Edit34").text(), "Edit34");
@@ -88,8 +69,8 @@ TEST_F(WindowFixture, HiddenReadOnlyAndLimitedBoxes) {
         EXPECT_TRUE(edit(name).isReadOnly()) << name;
     EXPECT_FALSE(edit("Edit9").isReadOnly());
     for (const char* name : {"Edit11", "Edit12", "Edit13", "Edit20", "Edit21", "Edit22"})
-        EXPECT_EQ(child<forms::Edit>(form, name)->lengthLimit(), 2) << name;
-    EXPECT_EQ(child<forms::Edit>(form, "Edit9")->lengthLimit(), 0);
+        EXPECT_EQ(edit(name).lengthLimit(), 2) << name;
+    EXPECT_EQ(edit("Edit9").lengthLimit(), 0);
 }
 
 TEST_F(WindowFixture, TabWalksTheFirstPageInOrderToTheButton) {
@@ -141,39 +122,60 @@ QString defaultCraftingResult() {
 }
 
 TEST_F(WindowFixture, CraftingButtonWritesTheResultAndTheRemainingProficiency) {
-    click("Button1");
-    EXPECT_EQ(child<QLabel>(form, "Label7")->text(), defaultCraftingResult());
+    clickButton("Button1");
+    EXPECT_EQ(child<QLabel>("Label7").text(), defaultCraftingResult());
     EXPECT_EQ(edit("Edit34").text(), QString::fromUtf8("完成熟练度:40000"));
 }
 
 TEST_F(WindowFixture, CraftingAsksForProficiencyPerItemWhenItReadsZero) {
     edit("Edit10").setText(QStringLiteral("0"));
-    click("Button1");
-    EXPECT_EQ(child<QLabel>(form, "Label7")->text(), QString::fromUtf8("请输入完成一件\n所增加的熟练度"));
+    clickButton("Button1");
+    EXPECT_EQ(child<QLabel>("Label7").text(), QString::fromUtf8("请输入完成一件\n所增加的熟练度"));
     EXPECT_EQ(edit("Edit34").text(), "Edit34");
 }
 
 TEST_F(WindowFixture, CraftingErrorsLeaveWhatWasWrittenBefore) {
     ModalCatcher catcher;
-    child<forms::Edit>(form, "Edit6")->setText(QStringLiteral("1,5"));
-    click("Button1");
+    edit("Edit6").setText(QStringLiteral("1,5"));
+    clickButton("Button1");
     ASSERT_EQ(catcher.boxes().size(), 1u);
     EXPECT_EQ(catcher.boxes()[0].text, "'1,5' is not a valid floating point value.");
-    EXPECT_EQ(child<QLabel>(form, "Label7")->text(), QString::fromUtf8("等待计算......"));
+    EXPECT_EQ(child<QLabel>("Label7").text(), QString::fromUtf8("等待计算......"));
     EXPECT_EQ(edit("Edit34").text(), "Edit34");
 
     // A gold total whose brick figure leaves the 64-bit range: the total is already in the scratch box.
     catcher.clear();
-    child<forms::Edit>(form, "Edit6")->setText(QStringLiteral("10.9"));
-    child<forms::Edit>(form, "Edit8")->setText(QStringLiteral("0"));
-    child<forms::Edit>(form, "Edit5")->setText(QStringLiteral("10000000000000000000000000"));
-    click("Button1");
+    edit("Edit6").setText(QStringLiteral("10.9"));
+    edit("Edit8").setText(QStringLiteral("0"));
+    edit("Edit5").setText(QStringLiteral("10000000000000000000000000"));
+    clickButton("Button1");
     ASSERT_EQ(catcher.boxes().size(), 1u);
     EXPECT_EQ(catcher.boxes()[0].text, "Invalid floating point operation.");
-    EXPECT_EQ(child<QLabel>(form, "Label7")->text(), QString::fromUtf8("等待计算......"));
+    EXPECT_EQ(child<QLabel>("Label7").text(), QString::fromUtf8("等待计算......"));
     EXPECT_TRUE(edit("Edit34").text().contains('E')) << edit("Edit34").text().toStdString();
-    click("Button1");  // the window goes on working
+    clickButton("Button1");  // the window goes on working
     EXPECT_EQ(catcher.boxes().size(), 2u);
+}
+
+// A page's labels are fitted when it first comes to the front: by then each has the size that fitting
+// every label at start gives, on every page, and a caption set meanwhile is fitted at once.
+TEST(WindowLabels, EachPageShowsItsLabelsFittedAsIfAllWereFittedAtStart) {
+    TForm1 reference;
+    for (forms::Label* label : reference.findChildren<forms::Label*>())
+        label->fitToCaption();
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    for (int i : {2, 1, 3, 0, 2}) {
+        pages->setCurrentIndex(i);
+        SCOPED_TRACE(pages->widget(i)->objectName().toStdString());
+        for (forms::Label* label : pages->widget(i)->findChildren<forms::Label*>()) {
+            const auto* same = reference.findChild<forms::Label*>(label->objectName());
+            ASSERT_NE(same, nullptr);
+            EXPECT_EQ(label->geometry(), same->geometry()) << label->objectName().toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The clicker with the real X11 back end, on an X server of its own (Xvfb, skipped where it is not
-// installed). A second X client plays the player and the game: it sends the hot keys through XTest,
-// moves the pointer, and records with a window over the whole screen which key and button events the
-// server hands to the game, and where. Timing is checked only from below (the waits must have happened),
-// never from above, so a slow machine passes.
+// installed). Another process plays the game (xrecorder: a window over the whole screen with the keyboard
+// focus, logging what it is given), and an X client of its own plays the player's hands: it moves the
+// pointer and holds the hot keys as a finger does, the press and the release sent apart. Timing is
+// checked only from below (the waits must have happened), never from above, so a slow machine passes.
 #include <QApplication>
 #include <QTabWidget>
 #include <QTest>
@@ -20,23 +20,31 @@
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Unit1.h"
 #include "desktop/native.h"
 #include "forms/edit.h"
 #include "forms/timer.h"
+#include "support/widget_helpers.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr xcb_keysym_t kPrior = 0xff55, kNext = 0xff56, kInsert = 0xff63, kHome = 0xff50, kKpPrior = 0xff9a,
-                       kNumLock = 0xff7f, kOne = 0x31;
+constexpr xcb_keysym_t kPrior = 0xff55, kNext = 0xff56, kInsert = 0xff63, kHome = 0xff50, kDelete = 0xffff,
+                       kKpPrior = 0xff9a, kNumLock = 0xff7f, kCapsLock = 0xffe5;
 
 // Xvfb on a free display number, for the life of the test process.
 class VirtualDisplay {
@@ -89,14 +97,93 @@ private:
     std::string m_name;
 };
 
-struct Input {
-    std::uint8_t type;    // XCB_KEY_PRESS, XCB_KEY_RELEASE, XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE
-    std::uint8_t detail;  // keycode or button
-    std::int16_t x, y;    // pointer on the root window
-    std::uint32_t time;   // server milliseconds
+// One event the game's window was given, as xrecorder logs it.
+struct Given {
+    std::uint32_t time;  // server milliseconds
+    std::string kind;    // key, key-up, button, button-up
+    std::string what;    // keysym name or button number
+    int x, y;            // pointer on the root window
 };
 
-// The player's hands and the game's window: an X client of its own.
+// The game: xrecorder, another process with a window over the whole screen, on top and with the keyboard
+// focus, logging every key and button event it is given.
+class Game {
+public:
+    bool start(const std::string& display) {
+        char path[] = "/tmp/x11_clicker_game_XXXXXX";
+        const int fd = mkstemp(path);
+        if (fd < 0)
+            return false;
+        close(fd);
+        m_log = path;
+        const char* argv[] = {CALC_XRECORDER, "--display", display.c_str(), "--releases", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, m_log.c_str(), O_WRONLY | O_TRUNC, 0);
+        const int spawned =
+            posix_spawn(&m_pid, CALC_XRECORDER, &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            m_pid = -1;
+            return false;
+        }
+        return QTest::qWaitFor([&] { return log().find("# ready") != std::string::npos; }, 10000);
+    }
+    ~Game() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (!m_log.empty())
+            unlink(m_log.c_str());
+    }
+
+    std::string log() const {
+        std::ifstream in(m_log);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Everything the window has been given so far.
+    std::vector<Given> given() const {
+        std::vector<Given> events;
+        std::istringstream lines(log());
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::istringstream fields(line);
+            Given event{};
+            if (fields >> event.time >> event.kind >> event.what >> event.x >> event.y)
+                events.push_back(event);
+        }
+        return events;
+    }
+
+    // The presses only (key and button), as text: "key 1", "button 1@150,120".
+    std::vector<std::string> presses() const {
+        std::vector<std::string> result;
+        for (const Given& event : given())
+            if (event.kind == "key")
+                result.push_back("key " + event.what);
+            else if (event.kind == "button")
+                result.push_back("button " + event.what + "@" + std::to_string(event.x) + "," +
+                                 std::to_string(event.y));
+        return result;
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_log;
+};
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts)
+        text += part + "; ";
+    return text;
+}
+
+// The player's hands: an X client of its own that presses keys through XTest and moves the pointer.
 class Player {
 public:
     explicit Player(const std::string& display) {
@@ -107,15 +194,6 @@ public:
             xcb_screen_next(&it);
         m_screen = it.data;
         m_keySymbols = xcb_key_symbols_alloc(m_connection);
-        m_window = xcb_generate_id(m_connection);
-        const std::uint32_t values[] = {1, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
-                                               XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE};
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_screen->root, 0, 0,
-                          m_screen->width_in_pixels, m_screen->height_in_pixels, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
-                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
-        xcb_map_window(m_connection, m_window);
-        focusGame();
     }
     ~Player() {
         xcb_key_symbols_free(m_keySymbols);
@@ -129,6 +207,7 @@ public:
         return code;
     }
 
+    // Press and release in one batch, as no finger does; kept for the lock keys and one comparison.
     void tap(xcb_keycode_t code) {
         xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
@@ -136,20 +215,37 @@ public:
     }
     void tapKey(xcb_keysym_t keysym) { tap(keycode(keysym)); }
 
+    // The press, then the release after the given time, as two requests sent apart. The program runs in
+    // this process and may block (the start's wait): the hand is a thread of its own, and this one
+    // goes on running the program's events meanwhile.
+    void hold(xcb_keysym_t keysym, int milliseconds) {
+        std::thread hand = holdAside(keysym, milliseconds);
+        while (!m_handDone)
+            QTest::qWait(5);
+        hand.join();
+    }
+    std::thread holdAside(xcb_keysym_t keysym, int milliseconds, std::function<void()> before = {}) {
+        m_handDone = false;
+        const xcb_keycode_t code = keycode(keysym);
+        return std::thread([this, code, milliseconds, before = std::move(before)] {
+            if (before)
+                before();
+            xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            sync();
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            sync();
+            m_handDone = true;
+        });
+    }
+    bool handDone() const { return m_handDone; }
+
     void moveTo(std::int16_t x, std::int16_t y) {
         xcb_warp_pointer(m_connection, XCB_NONE, m_screen->root, 0, 0, 0, 0, x, y);
         sync();
     }
 
-    // The game's window on top of every other (the program's window too) and with the keyboard focus.
-    void focusGame() {
-        const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-        xcb_configure_window(m_connection, m_window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, m_window, XCB_CURRENT_TIME);
-        sync();
-    }
-
-    // The player clicks into another window (the program's own): it gets the keyboard focus.
+    // The player clicks into a window: it gets the keyboard focus.
     void focus(xcb_window_t window) {
         xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
         sync();
@@ -161,6 +257,20 @@ public:
         const std::uint16_t state = reply != nullptr ? reply->mask & 0xff : 0;
         std::free(reply);
         return state;
+    }
+
+    // Toggles Caps Lock and NumLock until they are as asked.
+    bool setLocks(bool capsLock, bool numLock) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const std::uint16_t state = modifierState();
+            if (((state & kCapsLockMask) != 0) == capsLock && ((state & kNumLockMask) != 0) == numLock)
+                return true;
+            if (((state & kCapsLockMask) != 0) != capsLock)
+                tapKey(kCapsLock);
+            if (((state & kNumLockMask) != 0) != numLock)
+                tapKey(kNumLock);
+        }
+        return false;
     }
 
     // Holds a key as another program would; false when that fails.
@@ -204,23 +314,8 @@ public:
         return spare;
     }
 
-    // Every key and button event the game's window has received so far.
-    std::vector<Input> received() {
-        sync();
-        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-            const std::uint8_t type = event->response_type & 0x7f;
-            if (type >= XCB_KEY_PRESS && type <= XCB_BUTTON_RELEASE) {
-                auto* e = reinterpret_cast<xcb_key_press_event_t*>(event);  // same layout for all four
-                m_received.push_back({type, e->detail, e->root_x, e->root_y, e->time});
-            }
-            std::free(event);
-        }
-        return m_received;
-    }
-    void forget() {
-        received();
-        m_received.clear();
-    }
+    // Xvfb's keyboard puts NumLock on Mod2.
+    static constexpr std::uint16_t kCapsLockMask = XCB_MOD_MASK_LOCK, kNumLockMask = XCB_MOD_MASK_2;
 
 private:
     void sync() {
@@ -230,8 +325,7 @@ private:
     xcb_connection_t* m_connection;
     xcb_screen_t* m_screen;
     xcb_key_symbols_t* m_keySymbols;
-    xcb_window_t m_window;
-    std::vector<Input> m_received;
+    std::atomic<bool> m_handDone{true};
 };
 
 struct NoReceiver : desktop::HotKeyReceiver {
@@ -266,56 +360,105 @@ protected:
         m_player = std::make_unique<Player>(s_display->name());
     }
 
+    // The program's window, then the game over it with the keyboard focus.
     std::unique_ptr<TForm1> openWindow() {
         auto form = std::make_unique<TForm1>(*m_native.desktop);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        m_player->focusGame();
+        m_game = std::make_unique<Game>();
+        EXPECT_TRUE(m_game->start(s_display->name())) << "xrecorder did not come up";
         return form;
     }
 
-    static QString text(TForm1& form, const char* box) {
-        return form.findChild<forms::Edit*>(QString::fromLatin1(box))->text();
+    static forms::Edit& box(TForm1& form, const char* name) {
+        return support::control<forms::Edit>(form, name);
+    }
+    static QString text(TForm1& form, const char* name) { return box(form, name).text(); }
+
+    // PageUp over the craft-all place and PageDown over the bag slot, each held, then the two numbers.
+    void prepareCycle(TForm1& form, int toolTime, int toolCount) {
+        m_player->moveTo(kCraftX, kCraftY);
+        m_player->hold(kPrior, 80);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return text(form, "Edit35") == QString::number(kCraftX); }));
+        m_player->moveTo(kBagX, kBagY);
+        m_player->hold(kNext, 80);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return text(form, "Edit37") == QString::number(kBagX); }));
+        box(form, "Edit39").setText(QString::number(toolTime));
+        box(form, "Edit40").setText(QString::number(toolCount));
+        m_player->moveTo(0, 0);
     }
 
+    // No press of a hot key reached the game (their releases do: the press was the program's).
+    void expectNoHotKeyPressGiven() {
+        for (const std::string& press : m_game->presses())
+            for (const char* hotKey : {"Prior", "Next", "Insert", "Delete", "Home"})
+                EXPECT_NE(press, std::string("key ") + hotKey);
+    }
+
+    static constexpr std::int16_t kCraftX = 150, kCraftY = 120, kBagX = 400, kBagY = 300;
     static inline std::unique_ptr<VirtualDisplay> s_display;
     static inline std::unique_ptr<QApplication> s_application;
     desktop::NativeDesktop m_native;
     std::unique_ptr<Player> m_player;
+    std::unique_ptr<Game> m_game;
 };
 
-TEST_F(X11ClickerTest, HotKeysFromAnotherClientReachTheWindowAlsoWithNumLockOn) {
+// Each lock state with each capture key and the stop, held as a finger holds them: the program acts on
+// every one of them, and the game is given none of their presses.
+TEST_F(X11ClickerTest, HeldHotKeysReachTheProgramInEveryLockState) {
+    auto form = openWindow();
+    Player& player = *m_player;
+    const struct {
+        const char* locks;
+        bool capsLock, numLock;
+    } states[] = {
+        {"none", false, false}, {"NumLock", false, true}, {"CapsLock", true, false}, {"both", true, true}};
+    int row = 0;
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.locks);
+        ASSERT_TRUE(player.setLocks(state.capsLock, state.numLock));
+        const int heldFor = 50 + 25 * row++;
+        const auto x = static_cast<std::int16_t>(10 + row), y = static_cast<std::int16_t>(20 + row);
+        player.moveTo(x, y);
+        player.hold(kPrior, heldFor);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit35") == QString::number(x); })) << "PageUp";
+        EXPECT_EQ(text(*form, "Edit36"), QString::number(y));
+        player.hold(kNext, heldFor);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit37") == QString::number(x); }))
+            << "PageDown";
+        form->ClickerState = 1;
+        player.hold(kDelete, heldFor);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->ClickerState == 2; })) << "Delete";
+        player.hold(kHome, heldFor);
+    }
+    ASSERT_TRUE(player.setLocks(false, false));
+    QTest::qWait(200);
+    for (const std::string& press : m_game->presses())
+        EXPECT_TRUE(press == "key Num_Lock" || press == "key Caps_Lock") << press;
+}
+
+// The keypad key acts as PageUp only while NumLock is off, and a changed keyboard mapping is followed.
+// Pressed and released in one batch.
+TEST_F(X11ClickerTest, KeypadKeysAndRemappedKeysInOneBatch) {
     auto form = openWindow();
     Player& player = *m_player;
 
-    player.moveTo(101, 202);
-    player.tapKey(kPrior);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit35") == "101"; }));
-    EXPECT_EQ(text(*form, "Edit36"), "202");
-
     player.tapKey(kNumLock);
-    ASSERT_NE(player.modifierState(), 0) << "NumLock is on";
-    player.moveTo(303, 404);
-    player.tapKey(kNext);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit37") == "303"; }))
-        << "PageDown with NumLock on";
-    EXPECT_EQ(text(*form, "Edit38"), "404");
-
-    // The keypad's 9 types a digit while NumLock is on and acts as PageUp while it is off.
+    ASSERT_NE(player.modifierState() & Player::kNumLockMask, 0) << "NumLock is on";
     player.moveTo(5, 6);
     player.tapKey(kKpPrior);
     QTest::qWait(300);
-    EXPECT_EQ(text(*form, "Edit35"), "101");
+    EXPECT_EQ(text(*form, "Edit35"), "");
     player.tapKey(kNumLock);
     ASSERT_EQ(player.modifierState(), 0);
     player.tapKey(kKpPrior);
     EXPECT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit35") == "5"; })) << "keypad PageUp";
 
-    // A changed keyboard mapping is followed: a key newly carrying PageDown is a hot key at once.
+    // A key newly carrying PageDown is a hot key as soon as the change reaches the program; until then
+    // it goes to the game.
     const xcb_keycode_t spare = player.mapSpareKeycodeTo(kNext);
     ASSERT_NE(spare, 0);
     player.moveTo(7, 8);
-    // The change reaches the program some time after it is made; until then the key goes to the game.
     bool remapped = false;
     for (int attempt = 0; attempt < 40 && !remapped; ++attempt) {
         player.tap(spare);
@@ -323,15 +466,12 @@ TEST_F(X11ClickerTest, HotKeysFromAnotherClientReachTheWindowAlsoWithNumLockOn) 
     }
     EXPECT_TRUE(remapped) << "remapped PageDown";
 
-    // The hot keys belong to the program: besides NumLock (and the remapped key before the change
-    // arrived) the game saw only the keypad digit.
-    const xcb_keycode_t keypad = player.keycode(kKpPrior);
-    std::vector<std::uint8_t> keys;
-    const xcb_keycode_t numLock = player.keycode(kNumLock);
-    for (const Input& input : player.received())
-        if (input.type == XCB_KEY_PRESS && input.detail != numLock && input.detail != spare)
-            keys.push_back(input.detail);
-    EXPECT_EQ(keys, std::vector<std::uint8_t>{keypad});
+    // Besides NumLock (and the remapped key before the change arrived) the game got the keypad digit.
+    std::vector<std::string> keys;
+    for (const std::string& press : m_game->presses())
+        if (press != "key Num_Lock" && press.rfind("key 0x", 0) != 0 && press != "key Next")
+            keys.push_back(press);
+    EXPECT_EQ(keys, std::vector<std::string>{"key KP_Prior"}) << joined(m_game->presses());
 }
 
 TEST_F(X11ClickerTest, AKeyAnotherClientHoldsIsAFailedRegistration) {
@@ -348,83 +488,130 @@ TEST_F(X11ClickerTest, AKeyAnotherClientHoldsIsAFailedRegistration) {
     // A window whose Home is taken still gets the other keys.
     auto form = openWindow();
     m_player->moveTo(11, 12);
-    m_player->tapKey(kPrior);
+    m_player->hold(kPrior, 100);
     EXPECT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit35") == "11"; }));
 }
 
-TEST_F(X11ClickerTest, TheCycleClicksWhereCapturedInTheTimelineOrder) {
-    auto form = openWindow();
-    Player& player = *m_player;
-    const std::int16_t craftX = 150, craftY = 120, bagX = 400, bagY = 300;
-    // The capture reads the pointer when the key is handled: wait for it before moving on.
-    player.moveTo(craftX, craftY);
-    player.tapKey(kPrior);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit35") == QString::number(craftX); }));
-    player.moveTo(bagX, bagY);
-    player.tapKey(kNext);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit37") == QString::number(bagX); }));
-    form->findChild<forms::Edit*>(QStringLiteral("Edit39"))->setText("1");
-    form->findChild<forms::Edit*>(QStringLiteral("Edit40"))->setText("2");
-    player.moveTo(0, 0);
-    player.focusGame();
-    player.forget();
+// Insert held while the start already presses key 1: the game is given key 1 at the start and at the
+// renewal, and the clicks where they were captured, in the cycle's order and with its waits.
+TEST_F(X11ClickerTest, AHeldInsertStartsTheCycleWithTheToolKeyForTheGame) {
+    const struct {
+        int heldFor;
+        bool numLock;
+    } holds[] = {{50, false}, {150, true}};
+    for (const auto& held : holds) {
+        SCOPED_TRACE("Insert held " + std::to_string(held.heldFor) + " ms, NumLock " +
+                     (held.numLock ? "on" : "off"));
+        ASSERT_TRUE(m_player->setLocks(false, held.numLock));
+        auto form = openWindow();
+        prepareCycle(*form, 1, 2);
+        const std::size_t before = m_game->given().size();
 
-    player.tapKey(kInsert);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClickerState == 1; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClickerState == 2 && !form->tmr5->enabled(); }, 30000));
+        m_player->hold(kInsert, held.heldFor);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClickerState == 1; }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return form->ClickerState == 2 && !form->tmr5->enabled(); }, 30000));
 
-    // N = 1, M = 2: key 1, craft all, a bag click; the renewal's key 1 and craft all; a last bag click
-    // unless the end's tick came first in that second.
-    const std::uint8_t one = player.keycode(kOne);
-    struct Expected {
-        std::uint8_t type, detail;
-        std::int16_t x, y;
-    };
-    std::vector<Expected> expected = {
-        {XCB_KEY_PRESS, one, -1, -1},          {XCB_KEY_RELEASE, one, -1, -1},
-        {XCB_BUTTON_PRESS, 1, craftX, craftY}, {XCB_BUTTON_RELEASE, 1, craftX, craftY},
-        {XCB_BUTTON_PRESS, 3, bagX, bagY},     {XCB_BUTTON_RELEASE, 3, bagX, bagY},
-        {XCB_KEY_PRESS, one, -1, -1},          {XCB_KEY_RELEASE, one, -1, -1},
-        {XCB_BUTTON_PRESS, 1, craftX, craftY}, {XCB_BUTTON_RELEASE, 1, craftX, craftY},
-        {XCB_BUTTON_PRESS, 3, bagX, bagY},     {XCB_BUTTON_RELEASE, 3, bagX, bagY},
-    };
-    const std::vector<Input> seen = player.received();
-    std::string trace;
-    for (const Input& input : seen)
-        trace += std::to_string(input.type) + "/" + std::to_string(input.detail) + "@" +
-                 std::to_string(input.x) + "," + std::to_string(input.y) + " t" + std::to_string(input.time) +
-                 "  ";
-    ASSERT_TRUE(seen.size() == expected.size() || seen.size() == expected.size() - 2) << trace;
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(seen[i].type, expected[i].type);
-        EXPECT_EQ(seen[i].detail, expected[i].detail);
-        if (expected[i].x >= 0) {
-            EXPECT_EQ(seen[i].x, expected[i].x);
-            EXPECT_EQ(seen[i].y, expected[i].y);
+        // N = 1, M = 2: key 1, craft all, a bag click; the renewal's key 1 and craft all; a last bag click
+        // unless the end's tick came first in that second.
+        const std::vector<Given> all = m_game->given();
+        std::vector<Given> seen;
+        std::vector<std::string> trace;
+        for (std::size_t i = before; i < all.size(); ++i) {
+            const Given& e = all[i];
+            if ((e.kind == "key" || e.kind == "key-up") && e.what != "1")
+                continue;  // the releases of the held hot keys
+            seen.push_back(e);
+            trace.push_back(e.kind + " " + e.what + "@" + std::to_string(e.x) + "," + std::to_string(e.y) +
+                            " t" + std::to_string(e.time));
         }
+        const std::string craft = std::to_string(kCraftX) + "," + std::to_string(kCraftY);
+        const std::string bag = std::to_string(kBagX) + "," + std::to_string(kBagY);
+        const std::vector<std::string> expected = {
+            "key 1",
+            "key-up 1",
+            "button 1@" + craft,
+            "button-up 1@" + craft,
+            "button 3@" + bag,
+            "button-up 3@" + bag,
+            "key 1",
+            "key-up 1",
+            "button 1@" + craft,
+            "button-up 1@" + craft,
+            "button 3@" + bag,
+            "button-up 3@" + bag,
+        };
+        ASSERT_TRUE(seen.size() == expected.size() || seen.size() == expected.size() - 2) << joined(trace);
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            const bool button = seen[i].kind.rfind("button", 0) == 0;
+            EXPECT_EQ(seen[i].kind + " " + seen[i].what +
+                          (button ? "@" + std::to_string(seen[i].x) + "," + std::to_string(seen[i].y) : ""),
+                      expected[i])
+                << joined(trace);
+        }
+        // The waits happened: 1 s before the start's click, 2 s between the renewal's key and its click.
+        EXPECT_GE(seen[2].time - seen[0].time, 950u);
+        EXPECT_GE(seen[8].time - seen[6].time, 1950u);
+        EXPECT_GE(seen[4].time - seen[2].time, 950u) << "the first bag click a second after craft all";
+        expectNoHotKeyPressGiven();
     }
-    // The waits happened: 1 s before the start's click, 2 s between the renewal's key and its click.
-    EXPECT_GE(seen[2].time - seen[0].time, 950u);
-    EXPECT_GE(seen[8].time - seen[6].time, 1950u);
-    EXPECT_GE(seen[4].time - seen[2].time, 950u) << "the first bag click a second after craft all";
+    ASSERT_TRUE(m_player->setLocks(false, false));
+}
+
+// Delete held while the renewal waits between its key 1 and its click: the renewal ends as it began (the
+// wait blocks the window), then the stop comes and nothing more is sent.
+TEST_F(X11ClickerTest, DeleteHeldWhileARenewalWaitsStopsTheCycleAfterIt) {
+    auto form = openWindow();
+    prepareCycle(*form, 1, 5);
+    Game& game = *m_game;
+    const auto toolKeys = [&game] {
+        int count = 0;
+        for (const std::string& press : game.presses())
+            count += press == "key 1" ? 1 : 0;
+        return count;
+    };
+    m_player->hold(kInsert, 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClickerState == 1; }, 10000));
+    // The hand waits for the renewal's key 1, then holds Delete.
+    std::thread hand = m_player->holdAside(kDelete, 120, [&] {
+        while (toolKeys() < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    const bool stopped =
+        QTest::qWaitFor([&] { return m_player->handDone() && form->ClickerState == 2; }, 30000);
+    hand.join();
+    ASSERT_TRUE(stopped);
+    EXPECT_FALSE(form->tmr1->enabled());
+    EXPECT_FALSE(form->tmr5->enabled());
+    QTest::qWait(3000);  // a third tool's key 1 would be due within this time
+
+    const std::vector<std::string> presses = game.presses();
+    std::vector<std::string> cycle;
+    for (const std::string& press : presses)
+        if (press == "key 1" || press.rfind("button 1@", 0) == 0)
+            cycle.push_back(press);
+    const std::string craft = "button 1@" + std::to_string(kCraftX) + "," + std::to_string(kCraftY);
+    EXPECT_EQ(cycle, (std::vector<std::string>{"key 1", craft, "key 1", craft})) << joined(presses);
+    expectNoHotKeyPressGiven();
 }
 
 TEST_F(X11ClickerTest, TheProgramsOwnBoxesNeverSeeTheHotKeys) {
     auto form = openWindow();
-    auto* box = form->findChild<forms::Edit*>(QStringLiteral("Edit39"));
-    box->setText("12");
-    form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);  // the clicker's page
-    box->setFocus();
+    auto& edit = box(*form, "Edit39");
+    edit.setText("12");
+    support::control<QTabWidget>(*form, "PageControl1").setCurrentIndex(2);  // the clicker's page
+    edit.setFocus();
     m_player->focus(static_cast<xcb_window_t>(form->winId()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus() && form->isActiveWindow(); }));
-    box->setCursorPosition(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit.hasFocus() && form->isActiveWindow(); }));
+    edit.setCursorPosition(0);
     form->ClickerState = 1;  // as while crafting; the stop sets it to 2
-    m_player->tapKey(kHome);
-    m_player->tapKey(0xffff);  // Delete: stops the clicker instead of deleting the "1"
+    m_player->hold(kHome, 100);
+    m_player->hold(kDelete, 100);  // stops the clicker instead of deleting the "1"
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClickerState == 2; }));
-    EXPECT_EQ(box->text(), "12");
-    EXPECT_EQ(box->cursorPosition(), 0) << "Home never reached the box either";
+    QTest::qWait(100);
+    EXPECT_EQ(edit.text(), "12");
+    EXPECT_EQ(edit.cursorPosition(), 0) << "Home never reached the box either";
 }
 
 }  // namespace

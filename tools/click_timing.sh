@@ -5,6 +5,7 @@
 # `xdotool click --repeat 10 --delay 1000` for comparison. Prints the periods of the bag clicks, the
 # renewal delays, the waits of the start and the renewals and the run's length against its formula,
 # with the goals (tools/click_timing_report.cpp). Takes about 1 s + N×M s + (M − 1) × 3 s + 25 s.
+# The hot keys are held as a finger holds them, HOLD_MS ms (default 100) between press and release.
 # Exit status: 0 every goal met, 1 a goal missed, 2 the run did not work.
 set -euo pipefail
 source "$(dirname "$0")/clicker_harness.sh"

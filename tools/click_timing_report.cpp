@@ -3,7 +3,10 @@
 //   - bag-click (right click) periods: median error at most 1 ms, worst at most 5 ms, and no worse
 //     than xdotool's own period (both read at the server clock's 1 ms resolution);
 //   - renewal delays from 700 to 900 ms;
-//   - the end of the run within 50 ms of 1 s + N × M s + the sum over the renewals of (d + 2 s),
+//   - the waits on schedule, each within 2 ms: the start's key 1 -> craft-all click 1000 ms, each
+//     renewal's key 1 -> craft-all click 2000 ms (its two waits), each craft-all click -> first bag
+//     click 1000 ms;
+//   - the end of the run within 10 ms of 1 s + N × M s + the sum over the renewals of (d + 2 s),
 //     counted from the Insert press, with each renewal's d as measured.
 //
 // What the cycle looks like to the game, N the per-tool seconds and M the tool count:
@@ -316,8 +319,18 @@ int main(int argc, char* argv[]) {
                     "renewal delays 700..900 ms (±1 ms clock resolution): " + std::to_string(*low) + ".." +
                         std::to_string(*high) + " ms");
     }
-    goals.check(std::llabs(endError) <= 50,
-                "end of run within 50 ms of the formula: " + std::to_string(endError) + " ms");
+    goals.check(std::llabs(startWait - 1000) <= 2,
+                "start's key 1 -> craft-all click 1000 ms within 2 ms: " + std::to_string(startWait) + " ms");
+    if (!renewalWaitErrors.errors.empty())
+        goals.check(renewalWaitErrors.worst() <= 2,
+                    "each renewal's waits (key 1 -> craft-all click 2000 ms) within 2 ms: worst error " +
+                        ms(renewalWaitErrors.worst()));
+    if (!firstClickErrors.errors.empty())
+        goals.check(firstClickErrors.worst() <= 2,
+                    "each craft-all click -> first bag click 1000 ms within 2 ms: worst error " +
+                        ms(firstClickErrors.worst()));
+    goals.check(std::llabs(endError) <= 10,
+                "end of run within 10 ms of the formula: " + std::to_string(endError) + " ms");
     if (!xdotoolFile.empty() && !periods.errors.empty()) {
         // Each period is the difference of two timestamps cut to whole milliseconds, so a period
         // reads up to 1 ms off either way: a difference of 1 ms between the two is no difference.

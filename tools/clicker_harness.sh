@@ -30,12 +30,12 @@ else
   work=$(mktemp -d)
   keep_work=0
 fi
-display_pid="" program_pid="" recorder_pid=""
+program_pid="" recorder_pid=""
 
 harness_cleanup() {
   local status=$?
   local pid
-  for pid in "$recorder_pid" "$program_pid" "$display_pid"; do
+  for pid in "$recorder_pid" "$program_pid"; do
     if [ -n "$pid" ]; then
       kill "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
@@ -49,6 +49,7 @@ harness_cleanup() {
 }
 trap harness_cleanup EXIT
 trap 'exit 130' INT TERM
+source "$root/scripts/xvfb.sh" # start_xvfb adds stop_xvfb to the trap above
 
 fail() {
   echo "$*" >&2
@@ -68,11 +69,7 @@ wait_for() {
 }
 
 start_display() {
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  display_pid=$!
-  wait_for 20 grep -q . "$work/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -1 "$work/display")"
+  XVFB_LOG=$work/xvfb.log start_xvfb 1024x768x24 || fail "Xvfb did not start"
 }
 
 start_program() {
@@ -109,17 +106,21 @@ stop_recorder() {
   recorder_pid=""
 }
 
-# The pointer to $1,$2 and the hot key $3 (Prior: craft all, Next: bag slot); the capture reads the
+# How long a hot key is held, in ms: the press and the release are separate requests, as a finger gives
+# them.
+hold_ms=${HOLD_MS:-100}
+
+# The pointer to $1,$2 and the hot key $3 (Prior: craft all, Next: bag slot), held; the capture reads the
 # pointer when the program handles the key, so give it a moment before the pointer moves on.
 capture() {
   xdotool mousemove --sync "$1" "$2"
-  xdotool key "$3"
+  "$tap" --hold "$hold_ms" "$3" >/dev/null
   sleep 0.5
 }
 
-# Presses Insert and prints the server time of the press.
+# Holds Insert and prints the server time of the press.
 press_insert() {
-  "$tap" Insert | awk '{ print $1 }'
+  "$tap" --hold "$hold_ms" Insert | awk '{ print $1 }'
 }
 
 count_lines() { grep -c "$1" "$2" || true; }

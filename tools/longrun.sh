@@ -3,8 +3,9 @@
 # and M = 90 tools (about 34 minutes; LONGRUN_N and LONGRUN_M choose a shorter one) while xrecorder
 # records it. Reports the end of the run against 1 s + N×M s + Σ(d + 2 s) from the Insert press, each
 # renewal's d as recorded (tools/click_timing_report.cpp), and how much Project1's memory (RSS and
-# PSS from /proc) grew from the cycle's start to its end. Goals: end within 50 ms, growth of RSS and
+# PSS from /proc) grew from the cycle's start to its end. Goals: end within 10 ms, growth of RSS and
 # of the anonymous (own) part of PSS at most 1 MB.
+# The hot keys are held as a finger holds them, HOLD_MS ms (default 100) between press and release.
 # Exit status: 0 every goal met, 1 a goal missed, 2 the run did not work.
 set -euo pipefail
 source "$(dirname "$0")/clicker_harness.sh"

@@ -1,5 +1,5 @@
 // Taps keys through XTest (press and release, as a player's finger would) and prints the server time
-// of each tap, in the same milliseconds as the event time fields that xrecorder prints:
+// of each press, in the same milliseconds as the event time fields that xrecorder prints:
 //
 //   <server_ms> key <keysym>
 //
@@ -8,14 +8,21 @@
 // batch of requests; the server handles them in order, so the press is stamped with that time or
 // with the time read just after it, and a difference between the two is reported on stderr.
 //
-// Usage: xtap [--display NAME] KEY...   (KEY: Insert, Prior, Next, Delete, Home, a character, 0x<hex>)
+// With --hold MS each key is held that long: the press and the release go to the server as separate
+// requests with a real wait between them, as a finger holds a key (a hot key's grab is active meanwhile).
+// Without it press and release go in one batch.
+//
+// Usage: xtap [--display NAME] [--hold MS] KEY...   (KEY: Insert, Prior, Next, Delete, Home, a character,
+// 0x<hex>)
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "x_input_tools.h"
@@ -44,16 +51,23 @@ bool twoPropertyTimes(xcb_connection_t* connection, xcb_window_t window, std::ui
 
 int main(int argc, char* argv[]) {
     const char* displayName = nullptr;
+    long holdMilliseconds = 0;
     std::vector<std::string> keys;
+    bool usage = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--display" && i + 1 < argc)
+        if (arg == "--display" && i + 1 < argc) {
             displayName = argv[++i];
-        else
+        } else if (arg == "--hold" && i + 1 < argc) {
+            char* end = nullptr;
+            holdMilliseconds = std::strtol(argv[++i], &end, 10);
+            usage = usage || *end != '\0' || holdMilliseconds < 0 || holdMilliseconds > 60000;
+        } else {
             keys.push_back(arg);
+        }
     }
-    if (keys.empty()) {
-        std::fputs("usage: xtap [--display NAME] KEY...\n", stderr);
+    if (keys.empty() || usage) {
+        std::fputs("usage: xtap [--display NAME] [--hold MS] KEY...\n", stderr);
         return 2;
     }
     std::optional<xtools::Display> display = xtools::openDisplay(displayName);
@@ -98,13 +112,20 @@ int main(int argc, char* argv[]) {
         xcb_test_fake_input(connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_STRING, 8, 0,
                             nullptr);
-        xcb_test_fake_input(connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        if (holdMilliseconds == 0)
+            xcb_test_fake_input(connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(connection);
         std::uint32_t before = 0, after = 0;
         if (!twoPropertyTimes(connection, window, before, after)) {
             std::fputs("xtap: the connection to the display broke\n", stderr);
             status = 1;
             break;
+        }
+        if (holdMilliseconds > 0) {
+            // The press has been handled (the second property change came after it): hold, then let go.
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMilliseconds));
+            xcb_test_fake_input(connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         }
         std::printf("%u key %s\n", before, xtools::keysymName(*keysym).c_str());
         std::fflush(stdout);

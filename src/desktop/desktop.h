@@ -3,6 +3,7 @@
 // hot keys delivered to a window, the cursor, synthesised keys and mouse buttons, a blocking wait). Each back
 // end provides all of it; the clicker never asks which one it talks to. Plain C++, no Qt: the win32 back end
 // is built without it.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -62,6 +63,24 @@ public:
 
     // Blocks the calling thread (the user-interface thread) for the given time.
     virtual void sleep(std::int32_t milliseconds) = 0;
+
+    // The clock the waits run on: monotonic, in microseconds from an arbitrary start.
+    virtual std::int64_t clockMicroseconds() {
+        using namespace std::chrono;
+        return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+    // Blocks until the clock reads deadline (not at all once it has passed), so that a chain of waits
+    // keeps its schedule whatever the calls between them cost. Here to the nearest millisecond.
+    virtual void sleepUntil(std::int64_t deadline) {
+        const std::int64_t left = deadline - clockMicroseconds();
+        if (left > 0)
+            sleep(static_cast<std::int32_t>((left + 500) / 1000));
+    }
+
+    // A cycle of timed input begins or ends (they come in pairs): a back end whose system timer is
+    // coarse makes it fine meanwhile.
+    virtual void beginPreciseTiming() {}
+    virtual void endPreciseTiming() {}
 };
 
 }  // namespace desktop

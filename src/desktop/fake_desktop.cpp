@@ -74,6 +74,9 @@ void FakeDesktop::sleep(std::int32_t milliseconds) {
         m_now += milliseconds;
 }
 
+void FakeDesktop::beginPreciseTiming() { record("beginPreciseTiming"); }
+void FakeDesktop::endPreciseTiming() { record("endPreciseTiming"); }
+
 std::vector<FakeDesktop::Call> FakeDesktop::inputCalls() const {
     std::vector<Call> input;
     for (const Call& call : m_calls)

@@ -32,6 +32,10 @@ public:
     void mouseDown(MouseButton button) override;
     void mouseUp(MouseButton button) override;
     void sleep(std::int32_t milliseconds) override;
+    // The fake clock; sleepUntil() waits on it through sleep(), so a wait is recorded as "sleep 1000".
+    std::int64_t clockMicroseconds() override { return m_now * 1000; }
+    void beginPreciseTiming() override;
+    void endPreciseTiming() override;
 
     // The test's side.
     const std::vector<Call>& calls() const { return m_calls; }

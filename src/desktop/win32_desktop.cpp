@@ -4,6 +4,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, which it needs.
+#include <mmsystem.h>
 
 #include <string>
 
@@ -53,6 +55,7 @@ void sendMouse(DWORD flags) {
 Win32Desktop::Win32Desktop() { registerWindowClass(); }
 
 Win32Desktop::~Win32Desktop() {
+    endPreciseTiming();
     for (const auto& [receiver, window] : m_windows)
         DestroyWindow(static_cast<HWND>(window));
 }
@@ -113,6 +116,18 @@ void Win32Desktop::mouseUp(MouseButton button) {
 void Win32Desktop::sleep(std::int32_t milliseconds) {
     if (milliseconds > 0)
         Sleep(static_cast<DWORD>(milliseconds));
+}
+
+void Win32Desktop::beginPreciseTiming() {
+    if (m_timerPeriod == 0 && timeBeginPeriod(1) == TIMERR_NOERROR)
+        m_timerPeriod = 1;
+}
+
+void Win32Desktop::endPreciseTiming() {
+    if (m_timerPeriod == 0)
+        return;
+    timeEndPeriod(m_timerPeriod);
+    m_timerPeriod = 0;
 }
 
 }  // namespace desktop

@@ -27,12 +27,20 @@ public:
     void mouseDown(MouseButton button) override;
     void mouseUp(MouseButton button) override;
     void sleep(std::int32_t milliseconds) override;
+    // The system timer ticks every 15.6 ms unless someone asks for more: a cycle asks for 1 ms
+    // (timeBeginPeriod), so that its waits and the window's timers keep to the millisecond.
+    void beginPreciseTiming() override;
+    void endPreciseTiming() override;
+
+    // The timer period this back end holds raised, in milliseconds; 0 when it holds none.
+    unsigned heldTimerPeriod() const { return m_timerPeriod; }
 
 private:
     // HWND of each receiver's window, kept as a pointer so that this header needs no <windows.h>.
     void* windowFor(HotKeyReceiver& receiver);
 
     std::map<HotKeyReceiver*, void*> m_windows;
+    unsigned m_timerPeriod = 0;
 };
 
 }  // namespace desktop

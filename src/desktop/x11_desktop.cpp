@@ -1,7 +1,8 @@
 #include "desktop/x11_desktop.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMetaObject>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -73,6 +74,12 @@ std::vector<std::uint16_t> lockCombinations(std::initializer_list<std::uint16_t>
 std::int16_t toCoordinate(std::int32_t value) {
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, std::numeric_limits<std::int16_t>::min(),
                                                               std::numeric_limits<std::int16_t>::max()));
+}
+
+bool popupShown() {
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWindow* w) { return w->type() == Qt::Popup && w->isVisible(); });
 }
 
 xcb_window_t rootOf(xcb_connection_t* connection) {
@@ -302,6 +309,11 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
     if (registration == nullptr)
         return false;
     if (type == XCB_KEY_PRESS) {
+        // The passive grab made the keyboard ours until the key goes up: while the player still holds
+        // it, the keys the handler synthesises would come back to us instead of reaching the focused
+        // window. The release then goes to that window, which never saw the press.
+        xcb_ungrab_keyboard(m_connection, key->time);
+        xcb_flush(m_connection);
         HotKeyReceiver* receiver = registration->receiver;
         const std::int32_t id = registration->id;
         QMetaObject::invokeMethod(
@@ -343,8 +355,14 @@ void X11Desktop::fakeKey(std::uint8_t type, std::uint32_t virtualKey) {
     if (key == nullptr)
         return;
     const std::vector<xcb_keycode_t> keycodes = keycodesOf(key->keysym);
-    if (!keycodes.empty())
-        fakeInput(type, keycodes.front());
+    if (keycodes.empty())
+        return;
+    // A hot key pressed a moment ago may have grabbed the keyboard before its press reached the event
+    // filter (a timer ran first): end that grab too, or the key would come back to us. A popup of ours
+    // (a context menu) holds a grab of its own that is left alone.
+    if (type == XCB_KEY_PRESS && !popupShown())
+        xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+    fakeInput(type, keycodes.front());
 }
 
 void X11Desktop::keyDown(std::uint32_t virtualKey) { fakeKey(XCB_KEY_PRESS, virtualKey); }
@@ -362,6 +380,11 @@ void X11Desktop::mouseUp(MouseButton button) {
 void X11Desktop::sleep(std::int32_t milliseconds) {
     if (milliseconds > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// To the microsecond: the clock is the steady clock the default clockMicroseconds() reads.
+void X11Desktop::sleepUntil(std::int64_t deadline) {
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
 }
 
 }  // namespace desktop

@@ -9,6 +9,8 @@
 // keysyms through a fixed table and are re-resolved when the keyboard mapping changes. Key presses come
 // through a native event filter (Qt ignores key events of windows it does not own) and are handed to the
 // receiver as a queued call, so a handler that opens a modal box runs outside Qt's xcb event processing.
+// A grabbed press keeps the keyboard with us until the key goes up; the filter ends that grab at once, so
+// that what the handler synthesises while the player still holds the key reaches the focused window.
 // Input is synthesised with XTest and the cursor is moved with a pointer warp; every request is flushed
 // at once.
 #include <QAbstractNativeEventFilter>
@@ -47,6 +49,7 @@ public:
     void mouseDown(MouseButton button) override;
     void mouseUp(MouseButton button) override;
     void sleep(std::int32_t milliseconds) override;
+    void sleepUntil(std::int64_t deadline) override;
 
 private:
     struct Grab {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "forms/guard.h"
+#include "shell/control_characters.h"
 
 namespace forms {
 
@@ -48,31 +49,46 @@ void Edit::setCaretToEnd() {
     setCursorPosition(static_cast<int>(text().size()));
 }
 
+namespace {
+
+// Alt or the Windows key, as a shortcut: a key pressed with them types nothing in an edit box. Ctrl and Alt
+// together are AltGr as Windows reports it, and what AltGr types is typed (on X11 AltGr comes as a level of
+// the key, without Alt).
+bool shortcutModifiers(Qt::KeyboardModifiers mods) {
+    const bool altGr = (mods & Qt::ControlModifier) && (mods & Qt::AltModifier);
+    return (mods & (Qt::AltModifier | Qt::MetaModifier)) && !altGr;
+}
+
+bool printable(char16_t c) { return c >= 0x20 && c != 0x7F; }
+
+}  // namespace
+
 char16_t Edit::typedCharacter(const QKeyEvent& event) {
     const Qt::KeyboardModifiers mods = event.modifiers();
     switch (event.key()) {
-    case Qt::Key_Backspace:
-        return 8;
+    case Qt::Key_Backspace:  // Ctrl+Backspace and Shift+Backspace too
+        return shortcutModifiers(mods) ? 0 : shell::kBackspace;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 13;
+        return shell::kEnter;
     case Qt::Key_Escape:
-        return 27;
+        return shell::kEscape;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return 9;
+        return shell::kTab;
     case Qt::Key_Delete:
         return 0;
     default:
         break;
     }
-    if (mods & Qt::AltModifier)
+    if (shortcutModifiers(mods))
         return 0;
     // Ctrl+letter types the control character, whatever text the platform attaches to the event
     // (QTest gives "v" for Ctrl+V, xcb gives 0x16).
-    if ((mods & Qt::ControlModifier) && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
+    const bool ctrlOnly = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+    if (ctrlOnly && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
         return static_cast<char16_t>(event.key() - Qt::Key_A + 1);
-    if (mods & Qt::ControlModifier)
+    if (ctrlOnly)
         return 0;
     const QString text = event.text();
     if (text.size() != 1)
@@ -116,13 +132,63 @@ void Edit::pasteLimited(bool fromSelection) {
     insertLimited(text);
 }
 
+void Edit::typeCharacters(const QString& text) {
+    for (const QChar ch : text) {
+        char16_t key = ch.unicode();
+        if (letThrough(key) && printable(key))
+            insertLimited(QString(QChar(key)));
+    }
+}
+
+void Edit::clearPreedit() {
+    if (!m_preeditShown)
+        return;
+    m_preeditShown = false;
+    // QLineEdit removes the selected text when a composition changes; one made since (with the mouse)
+    // is put back as it was.
+    const int start = selStart(), length = selLength();
+    const bool caretInFront = length > 0 && cursorPosition() == start;
+    if (length > 0)
+        deselect();
+    QInputMethodEvent clear;
+    QLineEdit::inputMethodEvent(&clear);
+    if (length > 0) {
+        if (caretInFront)
+            QLineEdit::setSelection(start + length, -length);
+        else
+            QLineEdit::setSelection(start, length);
+    }
+}
+
 void Edit::keyPressEvent(QKeyEvent* event) {
     if (isReadOnly()) {
         QLineEdit::keyPressEvent(event);
         return;
     }
+    const QString text = event->text();
+    const bool typesText =
+        event->key() == Qt::Key_Backspace || (!text.isEmpty() && printable(text.at(0).unicode()));
+    if (typesText && shortcutModifiers(event->modifiers())) {
+        // Types nothing (QLineEdit would insert the text, or undo on Alt+Backspace); the window may
+        // still use the key.
+        event->ignore();
+        return;
+    }
     char16_t key = typedCharacter(*event);
-    if (key == 0 || key == 9) {
+    if (key == 0 && typesText) {
+        // A key whose text is more than one UTF-16 unit (a character beyond the basic plane, a dead key
+        // that did not combine): each unit is typed, as Windows sends them. Ctrl with a key that is no
+        // letter types nothing.
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        if (text.size() > 1 && !((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))) {
+            event->accept();
+            typeCharacters(text);
+        } else {
+            event->ignore();
+        }
+        return;
+    }
+    if (key == 0 || key == shell::kTab) {
         if (event->matches(QKeySequence::Paste)) {  // Shift+Insert: no character, so no filter
             pasteLimited(false);
             event->accept();
@@ -134,32 +200,39 @@ void Edit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (!letThrough(key))
         return;
-    if (key >= 0x20) {
+    if (printable(key)) {
         insertLimited(QString(QChar(key)));
         return;
     }
-    if (key == 22) {  // Ctrl+V let through: paste, within the length limit
+    if (key == shell::kCtrlV) {  // let through: paste, within the length limit
         pasteLimited(false);
+        return;
+    }
+    if (key == shell::kBackspace) {  // the selection, or the character in front of the caret
+        backspace();
         return;
     }
     QLineEdit::keyPressEvent(event);
 }
 
 void Edit::inputMethodEvent(QInputMethodEvent* event) {
-    const QString commit = event->commitString();
-    if (isReadOnly() || commit.isEmpty()) {
+    if (isReadOnly()) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    // The preedit part goes to the box as it is; the committed characters are typed one by one.
-    QInputMethodEvent preeditOnly(event->preeditString(), event->attributes());
-    for (const QChar ch : commit) {
-        char16_t key = ch.unicode();
-        if (letThrough(key) && key >= 0x20)
-            insertLimited(QString(QChar(key)));
-    }
-    QLineEdit::inputMethodEvent(&preeditOnly);
     event->accept();
+    // The pre-edit is no text of the box. QLineEdit would remove the selection as soon as a composition
+    // starts, so it is shown only at a bare caret, where showing it changes nothing.
+    const bool showPreedit = !hasSelectedText();
+    clearPreedit();
+    // The committed characters are typed one by one, as if keyed; a character let through replaces the
+    // selection, a swallowed one leaves text and selection as they were.
+    typeCharacters(event->commitString());
+    if (showPreedit && !hasSelectedText() && !event->preeditString().isEmpty()) {
+        QInputMethodEvent preedit(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&preedit);
+        m_preeditShown = true;
+    }
 }
 
 namespace {

@@ -6,9 +6,14 @@
 // - Length limit: limits typed, pasted, dropped and input-method text only; code may write longer text.
 // - Key press: a handler sees each typed character (control characters included: Backspace 8,
 //   Ctrl+A..Ctrl+Z 1..26, Enter 13, Escape 27) before the box takes it and may swallow it by setting the
-//   character to 0. Input-method commit text goes through the same handler, one character at a time.
-//   Keys that produce no character, and paste through the context menu, Shift+Insert or the middle
-//   button, are not filtered.
+//   character to 0. Every key event that would put text into the box goes through it and the length
+//   limit, whatever modifiers are held: Alt+key and the Windows key type nothing, AltGr characters are
+//   typed, a key whose text is several UTF-16 units types them one by one, Ctrl+H and Ctrl+Backspace are
+//   Backspace. Keys that produce no character, and paste through the context menu, Shift+Insert or the
+//   middle button, are not filtered.
+// - Input methods: while one composes, the box's text and selection stay as they were (the composition
+//   is drawn at a bare caret, and is no text of the box). Its commit is typed one character at a time
+//   through the key-press handler and the length limit.
 // - Entering the box with Tab or Backtab selects its whole text.
 // - A hidden box keeps its text, events and caret but displays nothing until it is shown again.
 #include <QLineEdit>
@@ -59,12 +64,17 @@ protected:
 private:
     // Runs the key-press handler; true when the character is let through.
     bool letThrough(char16_t& key);
+    // Runs each UTF-16 unit through the key-press handler and takes the printable ones let through.
+    void typeCharacters(const QString& text);
+    // Takes a composition drawn at the caret away again.
+    void clearPreedit();
     // Inserts user text at the caret, cut to what the length limit leaves room for.
     void insertLimited(const QString& text);
     int roomLeft() const;
     void pasteLimited(bool fromSelection);
 
     int m_lengthLimit = 0;
+    bool m_preeditShown = false;  // an input method's composition is drawn at the caret
     KeyPressHandler m_keyPress;
     ChangeHandler m_change;
 };

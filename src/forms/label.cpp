@@ -6,6 +6,13 @@
 
 namespace forms {
 
+namespace {
+int g_fittingHeld = 0;
+}  // namespace
+
+Label::FittingHeld::FittingHeld() { ++g_fittingHeld; }
+Label::FittingHeld::~FittingHeld() { --g_fittingHeld; }
+
 Label::Label(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
 void Label::setAutoSize(bool on) {
@@ -19,7 +26,7 @@ void Label::setCaption(const QString& caption) {
 }
 
 void Label::fitToCaption() {
-    if (!m_autoSize)
+    if (!m_autoSize || g_fittingHeld > 0)
         return;
     // A wrapping label keeps its width and grows or shrinks in height; any other fits its caption.
     if (wordWrap())
@@ -36,9 +43,21 @@ void Label::setTextColor(const QColor& color) {
 
 QColor Label::textColor() const { return palette().color(QPalette::WindowText); }
 
+void Label::mousePressEvent(QMouseEvent* event) {
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_leftPressed = true;
+}
+
+// A click is the left button pressed on the label and released on it; a press carried off the label
+// before the release is no click.
 void Label::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_click)
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool click = m_leftPressed && rect().contains(event->position().toPoint());
+    m_leftPressed = false;
+    if (click && m_click)
         guarded([this] { m_click(*this); });
 }
 

@@ -31,11 +31,23 @@ public:
 
     void onClick(ClickHandler handler) { m_click = std::move(handler); }
 
+    // While one is alive, labels do not fit themselves: a form being loaded, whose fonts are not final
+    // yet, fits its labels once when it is done.
+    class FittingHeld {
+    public:
+        FittingHeld();
+        ~FittingHeld();
+        FittingHeld(const FittingHeld&) = delete;
+        FittingHeld& operator=(const FittingHeld&) = delete;
+    };
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool m_autoSize = true;
+    bool m_leftPressed = false;
     ClickHandler m_click;
 };
 

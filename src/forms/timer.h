@@ -4,12 +4,28 @@
 // - enabling an enabled timer or disabling a disabled one changes nothing (the period is not restarted);
 // - a new interval on an enabled timer restarts its period; the same interval changes nothing;
 //   a disabled timer only stores it;
-// - ticks missed while the thread was busy come as one.
+// - ticks missed while the thread was busy come as one; the rhythm goes on unless a whole period was
+//   missed, and then the next period starts at the late tick;
+// - each tick comes at its time within a fraction of a millisecond: the timer wakes a little early and
+//   waits out the rest itself (at most 2 ms).
+// Enabling and new intervals may count from a moment just past, the due time of the event they follow
+// (tickTime() of the timer whose tick is being handled), so that a chain of timers keeps its schedule
+// instead of adding up how late each handler ran.
+#include <QBasicTimer>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 namespace forms {
+
+using Clock = std::chrono::steady_clock;
+
+// A tick or step that comes more than this after its time is late (the thread was busy: a box left
+// open, a wait, the machine asleep): what follows counts from when it really came. Well above the
+// scheduling jitter of a loaded machine, well below the clicker's shortest wait.
+inline constexpr std::chrono::milliseconds kLateMargin{50};
 
 class Timer : public QTimer {
     Q_OBJECT
@@ -20,16 +36,38 @@ public:
     explicit Timer(QObject* parent = nullptr);
 
     bool enabled() const { return isActive(); }
-    void setEnabled(bool on);
-    void setInterval(int milliseconds);
+    void setEnabled(bool on) { setEnabled(on, Clock::now()); }
+    // Enabling a disabled timer starts its period at `from`.
+    void setEnabled(bool on, Clock::time_point from);
+    void setInterval(int milliseconds) { setInterval(milliseconds, Clock::now()); }
+    // A new interval on an enabled timer restarts its period at `from`.
+    void setInterval(int milliseconds, Clock::time_point from);
 
     void onTick(TickHandler handler) { m_tick = std::move(handler); }
+
+    // While a tick is handled: when it fell due, or when it came if it came late. Elsewhere, and for a
+    // tick run by tick(), now: such a tick is on time whenever it runs.
+    Clock::time_point tickTime() const { return m_tickTime.value_or(Clock::now()); }
+    // How long ago tickTime() was; exactly zero outside a tick and for a tick run by tick().
+    Clock::duration tickAge() const { return m_tickTime ? Clock::now() - *m_tickTime : Clock::duration{}; }
 
     // Runs the tick handler as a tick would (tests drive the clicker this way).
     void tick();
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
+    void arm(Clock::time_point due);
+    void deliver(std::optional<Clock::time_point> due);
+
     TickHandler m_tick;
+    // QTimer's own registration keeps isActive(), interval() and remainingTime() as Qt reports them;
+    // the ticks come from this one, armed for each due time.
+    QBasicTimer m_precise;
+    Clock::time_point m_due;
+    std::optional<Clock::time_point> m_firing;    // the due time of the tick timeout() is delivering
+    std::optional<Clock::time_point> m_tickTime;  // the tick being handled
 };
 
 }  // namespace forms

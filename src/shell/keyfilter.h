@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-namespace shell {
+#include "shell/control_characters.h"
 
-inline constexpr char16_t kBackspace = 8;
+namespace shell {
 
 enum class Rule {
     DigitsOnly,                // anything but Backspace or a digit: swallow

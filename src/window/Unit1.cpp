@@ -41,8 +41,12 @@ TForm1::TForm1(desktop::Desktop* backEnd, QWidget* parent)
         forms::setApplicationTitle(forms::qstr(shell::kApplicationTitle));
     // The default texts are loaded here, before any handler is connected: they raise no change event.
     forms::applyWindowFont(*this, kWindowFontPixels);
-    ui->setupUi(this);
-    forms::applyLook(*this);
+    {
+        // The labels' own fonts come after the form is loaded: fit them once, with those.
+        const forms::Label::FittingHeld notYet;
+        ui->setupUi(this);
+        forms::applyLook(*this);
+    }
     fitLabels();
     createTimers();
     m_pageShow = new forms::PageShowEvents(*this, *ui->PageControl1);
@@ -59,8 +63,11 @@ TForm1::TForm1(desktop::Desktop* backEnd, QWidget* parent)
 
 // The hot keys end with the window, as they do when a window is destroyed.
 TForm1::~TForm1() {
-    if (m_desktop != nullptr)
-        m_desktop->releaseHotKeys(*this);
+    if (m_desktop == nullptr)
+        return;
+    if (m_preciseTiming)
+        m_desktop->endPreciseTiming();
+    m_desktop->releaseHotKeys(*this);
 }
 
 void TForm1::fitLabels() {
@@ -70,7 +77,8 @@ void TForm1::fitLabels() {
         caption.replace(QLatin1String("\r\n"), QLatin1String("\n"))
             .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         label->setText(caption);
-        // Fonts of their own are applied after the form is loaded: fit auto-size labels again.
+        // Every label has its final font now: each is measured once, whatever page it is on, so that its
+        // geometry is right from the start for anyone who reads it.
         label->fitToCaption();
     }
 }

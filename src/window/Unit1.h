@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -108,8 +109,17 @@ private:
     void stopCycle();
     void showMissingInput(std::string_view message, QWidget& hinted);
     std::optional<std::int32_t> cycleNumber(forms::Edit& box, std::string_view source);
+    // A captured position, read from its two hidden boxes.
+    desktop::Point capturedPosition(clicker::Target target);
+    // Key 1, a wait, the cursor to craft all, a wait (none: 0), the left click; both waits count from
+    // `pressed`. Returns when the click was due on the back end's clock (microseconds).
+    std::int64_t tapAndClick(std::int64_t pressed, std::int32_t waitBeforeMove, std::int32_t waitBeforeClick);
+    // The cycle's schedule: times on the back end's clock, and the same moments on the timers' clock.
+    std::int64_t tickMoment(const forms::Timer& timer);
+    std::chrono::steady_clock::time_point onTimerClock(std::int64_t moment);
     desktop::Desktop* m_desktop = nullptr;
     clicker::ReportGate m_cycleReports;
+    bool m_preciseTiming = false;  // the back end holds precise timing for a running cycle
 
     void createTimers();
     void placeWindow();

@@ -1,6 +1,9 @@
 // The click cycle: the bag click every second, the per-tool count and the renewal of the tool, the run
 // count with the cycle's end, the elapsed display, and the page's show handler.
 #include "Unit1.h"
+
+#include <chrono>
+
 #include "clicker/clicker.h"
 #include "forms/dialogs.h"
 #include "forms/edit.h"
@@ -13,11 +16,43 @@
 
 namespace {
 
-desktop::Point positionOf(const forms::Edit& x, const forms::Edit& y) {
-    return {runtime::textToInt32(forms::utf8(x)), runtime::textToInt32(forms::utf8(y))};
-}
+using std::chrono::microseconds;
+
+constexpr std::int64_t kLateMicroseconds =
+    std::chrono::duration_cast<microseconds>(forms::kLateMargin).count();
+constexpr std::int64_t kMicrosecondsPerMillisecond = 1000;
 
 }  // namespace
+
+// The cycle keeps to its schedule: every timer and wait counts from when the event it follows was due
+// (the craft-all click, the tick that ends a tool, the renewal's key 1), not from when its handler ran,
+// so a long night's run does not add up the small lateness of each step. A step more than the late
+// margin behind (a box left open, the machine asleep) counts from when it really came.
+std::int64_t TForm1::tickMoment(const forms::Timer& timer) {
+    return input().clockMicroseconds() - std::chrono::duration_cast<microseconds>(timer.tickAge()).count();
+}
+
+std::chrono::steady_clock::time_point TForm1::onTimerClock(std::int64_t moment) {
+    return std::chrono::steady_clock::now() - microseconds(input().clockMicroseconds() - moment);
+}
+
+std::int64_t TForm1::tapAndClick(std::int64_t pressed, std::int32_t waitBeforeMove,
+                                 std::int32_t waitBeforeClick) {
+    desktop::Desktop& desk = input();
+    desk.keyDown(clicker::kToolKey);
+    desk.keyUp(clicker::kToolKey);
+    std::int64_t due = pressed + waitBeforeMove * kMicrosecondsPerMillisecond;
+    desk.sleepUntil(due);
+    desk.setCursorPos(capturedPosition(clicker::Target::CraftAll));
+    if (waitBeforeClick > 0) {
+        due += waitBeforeClick * kMicrosecondsPerMillisecond;
+        desk.sleepUntil(due);
+    }
+    desk.mouseDown(desktop::MouseButton::Left);
+    desk.mouseUp(desktop::MouseButton::Left);
+    const std::int64_t now = desk.clockMicroseconds();
+    return now - due > kLateMicroseconds ? now : due;
+}
 
 // N and M are converted at every tick, and a bad text fails every second while the bag clicks go on.
 // The error box's modal loop keeps the timers running, so each failure would open one more box on top
@@ -41,26 +76,21 @@ std::optional<std::int32_t> TForm1::cycleNumber(forms::Edit& box, std::string_vi
 }
 
 void TForm1::tmr1Timer() {
-    tmr2->setInterval(clicker::renewalDelay());
-    input().setCursorPos(positionOf(*ui->Edit37, *ui->Edit38));
+    tmr2->setInterval(clicker::renewalDelay(), tmr1->tickTime());
+    input().setCursorPos(capturedPosition(clicker::Target::BagSlot));
     input().mouseDown(desktop::MouseButton::Right);
     input().mouseUp(desktop::MouseButton::Right);
 }
 
 void TForm1::tmr2Timer() {
+    const std::int64_t due = tickMoment(*tmr2);
     tmr5->setEnabled(false);
     tmr1->setEnabled(false);
-    desktop::Desktop& desk = input();
-    desk.keyDown(clicker::kToolKey);
-    desk.keyUp(clicker::kToolKey);
-    desk.sleep(clicker::kWaitMilliseconds);
-    desk.setCursorPos(positionOf(*ui->Edit35, *ui->Edit36));
-    desk.sleep(clicker::kWaitMilliseconds);
-    desk.mouseDown(desktop::MouseButton::Left);
-    desk.mouseUp(desktop::MouseButton::Left);
-    tmr1->setEnabled(true);
-    tmr5->setEnabled(true);
-    tmr3->setEnabled(true);
+    const std::chrono::steady_clock::time_point clicked =
+        onTimerClock(tapAndClick(due, clicker::kWaitMilliseconds, clicker::kWaitMilliseconds));
+    tmr1->setEnabled(true, clicked);
+    tmr5->setEnabled(true, clicked);
+    tmr3->setEnabled(true, clicked);
     tmr2->setEnabled(false);
 }
 
@@ -71,7 +101,7 @@ void TForm1::tmr3Timer() {
         return;
     if (*toolTime == ToolTicks) {
         ToolTicks = 0;
-        tmr2->setEnabled(true);
+        tmr2->setEnabled(true, tmr3->tickTime());
         tmr3->setEnabled(false);
     }
 }

@@ -2,6 +2,8 @@
 // position captures, the start with its checks, and the stop.
 #include <QGroupBox>
 
+#include <chrono>
+
 #include "Unit1.h"
 #include "clicker/clicker.h"
 #include "desktop/null_desktop.h"
@@ -72,6 +74,12 @@ void TForm1::capture(clicker::Target target) {
     (craftAll ? ui->lbl1 : ui->lbl2)->setCaption(qstr(clicker::captureCaption(target, *cursor)));
 }
 
+desktop::Point TForm1::capturedPosition(clicker::Target target) {
+    const bool craftAll = target == clicker::Target::CraftAll;
+    return {runtime::textToInt32(utf8(*(craftAll ? ui->Edit35 : ui->Edit37))),
+            runtime::textToInt32(utf8(*(craftAll ? ui->Edit36 : ui->Edit38)))};
+}
+
 void TForm1::showMissingInput(std::string_view message, QWidget& hinted) {
     forms::showMessage(qstr(message));
     giveRandomColour(hinted);
@@ -103,16 +111,17 @@ void TForm1::startCycle() {
         break;
     }
 
-    desktop::Desktop& desk = input();
-    desk.keyDown(clicker::kToolKey);
-    desk.keyUp(clicker::kToolKey);
-    desk.sleep(clicker::kWaitMilliseconds);
-    desk.setCursorPos({runtime::textToInt32(utf8(*ui->Edit35)), runtime::textToInt32(utf8(*ui->Edit36))});
-    desk.mouseDown(desktop::MouseButton::Left);
-    desk.mouseUp(desktop::MouseButton::Left);
-    tmr1->setEnabled(true);
-    tmr3->setEnabled(true);
-    tmr5->setEnabled(true);
+    const std::int64_t pressed = input().clockMicroseconds();
+    if (!m_preciseTiming) {
+        input().beginPreciseTiming();
+        m_preciseTiming = true;
+    }
+    const std::chrono::steady_clock::time_point clicked =
+        onTimerClock(tapAndClick(pressed, clicker::kWaitMilliseconds, 0));
+    // Timers already running keep their rhythm.
+    tmr1->setEnabled(true, clicked);
+    tmr3->setEnabled(true, clicked);
+    tmr5->setEnabled(true, clicked);
     ui->Edit39->setEnabled(false);
     ui->Edit40->setEnabled(false);
     ElapsedTicks = 0;
@@ -131,4 +140,8 @@ void TForm1::stopCycle() {
     ui->Edit40->setEnabled(true);
     ClickerState = static_cast<std::int32_t>(clicker::ClickerState::Idle);
     ElapsedTicks = 0;
+    if (m_preciseTiming) {
+        input().endPreciseTiming();
+        m_preciseTiming = false;
+    }
 }

@@ -332,6 +332,30 @@ void checkSynthesisedInput(desktop::Win32Desktop& backEnd, HWND window) {
           "one WM_KEYDOWN of key 1");
 }
 
+// A cycle holds the system timer at 1 ms (timeBeginPeriod(1)) from its start to its end, and gives it
+// back once (timeEndPeriod(1)).
+void checkPreciseTiming(desktop::Win32Desktop& backEnd) {
+    check(backEnd.heldTimerPeriod() == 0, "no timer period is held before a cycle");
+    backEnd.beginPreciseTiming();
+    check(backEnd.heldTimerPeriod() == 1, "beginPreciseTiming: timeBeginPeriod(1) made and accepted");
+    LARGE_INTEGER frequency, before, after;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&before);
+    for (int i = 0; i < 20; ++i)
+        backEnd.sleep(1);
+    QueryPerformanceCounter(&after);
+    std::printf("precise timing: timeBeginPeriod(1) held; 20 x sleep(1) took %.1f ms\n",
+                1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
+                    static_cast<double>(frequency.QuadPart));
+    backEnd.beginPreciseTiming();  // Insert while a cycle runs: still one period held
+    backEnd.endPreciseTiming();
+    check(backEnd.heldTimerPeriod() == 0, "endPreciseTiming: timeEndPeriod(1) released it");
+    backEnd.endPreciseTiming();  // nothing left to release
+    check(backEnd.heldTimerPeriod() == 0, "a second endPreciseTiming releases nothing more");
+    std::printf("precise timing: timeEndPeriod(1) released\n");
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main() {
@@ -349,6 +373,7 @@ int main() {
     checkHotKeys(backEnd, window);
     checkCursor(backEnd);
     checkSynthesisedInput(backEnd, window);
+    checkPreciseTiming(backEnd);
 
     ready("done");
     DestroyWindow(window);

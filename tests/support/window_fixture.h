@@ -1,0 +1,71 @@
+#pragma once
+// The window tests' fixture: TForm1's controls found by object name and kind (a missing name or another
+// kind fails the test with both named, see support/widget_helpers.h), page switching and clicks, and the
+// fixture of the shown window.
+#include <QAnyStringView>
+#include <QPushButton>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "Unit1.h"
+#include "forms/edit.h"
+#include "forms/label.h"
+#include "forms/timer.h"
+#include "support/widget_helpers.h"
+
+namespace support {
+
+// Checked look-ups and moves on one window. The window only has to exist when they are used, so a
+// fixture can hand over its own TForm1 member before that member is constructed.
+class Controls {
+public:
+    explicit Controls(TForm1& form) : m_form(form) {}
+
+    template <class T>
+    T& child(QAnyStringView name) const {
+        return control<T>(m_form, name);
+    }
+    forms::Edit& edit(QAnyStringView name) const { return child<forms::Edit>(name); }
+    forms::Label& label(QAnyStringView name) const { return child<forms::Label>(name); }
+    forms::Timer& timer(QAnyStringView name) const { return child<forms::Timer>(name); }
+    QPushButton& button(QAnyStringView name) const { return child<QPushButton>(name); }
+    QWidget& widget(QAnyStringView name) const { return child<QWidget>(name); }
+    QTabWidget& pages() const { return child<QTabWidget>("PageControl1"); }
+
+    // The page at this index of PageControl1 (0 crafting, 1 stall, 2 clicker, 3 jade), as a click on its
+    // tab shows it.
+    void showPage(int index) const { pages().setCurrentIndex(index); }
+    // The page of this object name (TabSheet1, TabSheet2, ts1, ts2).
+    void showPage(QAnyStringView name) const { pages().setCurrentWidget(&widget(name)); }
+    // The page that holds the control.
+    void showPageOf(const QWidget& control) const { showPageHolding(pages(), control); }
+
+    // A left click in the middle of the button.
+    void clickButton(QAnyStringView name) const { QTest::mouseClick(&button(name), Qt::LeftButton); }
+
+    // The texts of the boxes, in the order given.
+    QStringList texts(std::initializer_list<QAnyStringView> boxes) const {
+        QStringList result;
+        for (QAnyStringView name : boxes)
+            result << edit(name).text();
+        return result;
+    }
+
+private:
+    TForm1& m_form;
+};
+
+// The window without a desktop back end, shown and exposed.
+struct WindowTest : ::testing::Test, Controls {
+    TForm1 form;
+
+    WindowTest() : Controls(form) {}
+    void SetUp() override { ASSERT_TRUE(showWindow(form)); }
+};
+
+}  // namespace support
