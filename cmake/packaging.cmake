@@ -3,7 +3,12 @@
 
 include(GNUInstallDirs)
 
-install(TARGETS Project1 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+  # The players' zip: Project1.exe at the top with its DLLs beside it, so that a double-click starts it.
+  install(TARGETS Project1 RUNTIME DESTINATION .)
+else()
+  install(TARGETS Project1 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 if(UNIX AND NOT APPLE)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/lansha-calculator.desktop
@@ -14,9 +19,45 @@ if(UNIX AND NOT APPLE)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
 endif()
 
-if(WIN32)
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  # Beside Project1.exe: the Qt DLLs, the platform plug-in and the MinGW run-time. windeployqt, which
+  # finds them on Windows, does not run on the Linux host of a cross build; the list is short and fixed.
+  # Stripped copies: Debian's MinGW run-time DLLs carry their debug information (libstdc++-6.dll is 23 MB
+  # as shipped, 2 MB stripped), the Qt DLLs their symbol tables.
+  set(calc_runtime_dir ${CMAKE_BINARY_DIR}/windows-runtime)
+  set(calc_stripped "")
+  foreach(entry IN ITEMS ".:${CALC_QT_MINGW_DIR}/bin/Qt6Core.dll" ".:${CALC_QT_MINGW_DIR}/bin/Qt6Gui.dll"
+                         ".:${CALC_QT_MINGW_DIR}/bin/Qt6Widgets.dll"
+                         "platforms:${CALC_QT_MINGW_DIR}/plugins/platforms/qwindows.dll"
+                         "styles:${CALC_QT_MINGW_DIR}/plugins/styles/qwindowsvistastyle.dll")
+    string(REPLACE ":" ";" entry "${entry}")
+    list(GET entry 0 calc_destination)
+    list(GET entry 1 calc_dll)
+    list(APPEND calc_dlls "${calc_destination}|${calc_dll}")
+  endforeach()
+  foreach(calc_dll IN LISTS CALC_MINGW_RUNTIME_DLLS)
+    list(APPEND calc_dlls ".|${calc_dll}")
+  endforeach()
+  foreach(entry IN LISTS calc_dlls)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 calc_destination)
+    list(GET entry 1 calc_dll)
+    get_filename_component(calc_name "${calc_dll}" NAME)
+    set(calc_copy ${calc_runtime_dir}/${calc_destination}/${calc_name})
+    add_custom_command(OUTPUT ${calc_copy} DEPENDS ${calc_dll}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${calc_runtime_dir}/${calc_destination}
+                       COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${calc_copy} ${calc_dll} VERBATIM)
+    list(APPEND calc_stripped ${calc_copy})
+    install(FILES ${calc_copy} DESTINATION ${calc_destination})
+  endforeach()
+  add_custom_target(windows_runtime ALL DEPENDS ${calc_stripped})
+elseif(WIN32)
   # Beside Project1.exe: the Qt DLLs and plug-ins it loads (windeployqt).
-  qt_generate_deploy_app_script(TARGET Project1 OUTPUT_SCRIPT calc_deploy_script NO_UNSUPPORTED_PLATFORM_ERROR)
+  if(Qt6_VERSION VERSION_LESS 6.5)
+    qt_generate_deploy_app_script(TARGET Project1 FILENAME_VARIABLE calc_deploy_script NO_UNSUPPORTED_PLATFORM_ERROR)
+  else()
+    qt_generate_deploy_app_script(TARGET Project1 OUTPUT_SCRIPT calc_deploy_script NO_UNSUPPORTED_PLATFORM_ERROR)
+  endif()
   install(SCRIPT ${calc_deploy_script})
 endif()
 
@@ -45,7 +86,9 @@ if(UNIX AND NOT APPLE)
   # Wine's free Tahoma gives the Latin text the widths the captions were laid out for.
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-wine")
 elseif(WIN32)
+  # lansha-calculator-<version>-win64.zip, one folder inside.
   set(CPACK_GENERATOR "ZIP")
+  set(CPACK_SYSTEM_NAME "win64")
 endif()
 
 include(CPack)

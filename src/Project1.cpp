@@ -34,10 +34,12 @@ int main(int argc, char* argv[]) {
             stderr);
         return 2;
     }
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
     // Prefer X11 wherever an X display is reachable (also through XWayland): the hot keys and the
-    // synthesised input need it.
+    // synthesised input need it. (Not on Windows, where Wine hands the X DISPLAY on to its programs.)
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") != nullptr)
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+#endif
     QApplication application(argc, argv);
     // The desktop entry's name: docks match the running window to its launcher by it (on Wayland as the
     // app id; on X11 the entry names the window's class, Project1, as well).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <sstream>
 #include <string>
@@ -98,6 +99,44 @@ struct ScenarioRow {
     std::map<int, std::string> expectedLines;  // 1-based line number -> text
     std::string remainingLine;                 // empty: not checked
 };
+
+#if defined(__i386__) || defined(__x86_64__)
+std::uint16_t x87ControlWord() {
+    std::uint16_t word = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(word) : : "memory");
+    return word;
+}
+
+void setX87ControlWord(std::uint16_t word) { __asm__ volatile("fldcw %0" : : "m"(word) : "memory"); }
+
+// A caller (a library, a driver, Windows for a new thread) may leave the x87 unit at a 53-bit significand
+// or another rounding: the plan still computes in extended precision, and the caller gets its own setting
+// back. Computed at 53 bits, the units left after whole stacks of the defaults read 140.000000000001 and
+// 56.0000000000002.
+TEST(CraftingPlan, ComputesInExtendedWhateverPrecisionTheCallerLeftAndRestoresIt) {
+    const std::uint16_t own = x87ControlWord();
+    const std::vector<std::pair<const char*, std::uint16_t>> settings = {
+        {"53-bit significand", static_cast<std::uint16_t>((own & ~0x0F00u) | 0x0200u)},
+        {"24-bit significand", static_cast<std::uint16_t>(own & ~0x0F00u)},
+        {"rounding toward zero", static_cast<std::uint16_t>(own | 0x0C00u)},
+    };
+    const Outcome expectedDefaults = run(defaults());
+    const Outcome expectedMerchant = run(defaultsWith({{&Inputs::npcPrice, "50"}}));
+    for (const auto& [name, word] : settings) {
+        SCOPED_TRACE(name);
+        setX87ControlWord(word);
+        const crafting::Plan plan = crafting::computePlan(defaults());
+        const crafting::Plan merchant = crafting::computePlan(defaultsWith({{&Inputs::npcPrice, "50"}}));
+        const std::uint16_t after = x87ControlWord();
+        setX87ControlWord(own);
+        EXPECT_EQ(after, word);
+        EXPECT_EQ(crafting::resultText(plan, crafting::splitGoldTotal(crafting::goldTotalText(plan))),
+                  expectedDefaults.result);
+        EXPECT_EQ(crafting::resultText(merchant, crafting::splitGoldTotal(crafting::goldTotalText(merchant))),
+                  expectedMerchant.result);
+    }
+}
+#endif
 
 TEST(CraftingPlan, Scenarios) {
     const std::vector<ScenarioRow> rows = {

@@ -11,7 +11,7 @@ calc_add_test(stall_window_test SOURCES stall_window_test.cpp LIBS Unit1 WIDGETS
 calc_add_test(keyfilter_test SOURCES keyfilter_test.cpp LIBS calc_shell)
 calc_add_test(filters_window_test SOURCES filters_window_test.cpp LIBS Unit1 WIDGETS)
 calc_add_test(clicker_test SOURCES clicker_test.cpp LIBS Unit1 WIDGETS)
-if(CALC_DESKTOP_BACKEND STREQUAL "x11")
+if(CALC_DESKTOP_BACKEND STREQUAL "x11" AND CALC_WITH_QT)
   # The real X11 back end on an X server of its own (skipped without Xvfb).
   calc_add_test(x11_clicker_test SOURCES x11_clicker_test.cpp support/widget_helpers.cpp LIBS Unit1 calc_desktop_native Qt6::Test PkgConfig::XCB)
   # The game's window is xrecorder, another process.
@@ -30,17 +30,11 @@ if(CALC_DESKTOP_BACKEND STREQUAL "x11")
   # The window under a real window manager (skipped without openbox).
   calc_add_test(x11_window_test SOURCES x11_window_test.cpp LIBS Unit1 Qt6::Widgets Qt6::Test PkgConfig::XCB)
 endif()
-if(NOT WIN32)
-  # The win32 back end, cross-compiled with MinGW-w64 (skipped where it is not installed).
-  add_test(NAME desktop_win32_cross_build
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/win32_cross_build.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/win32)
-  set_tests_properties(desktop_win32_cross_build PROPERTIES SKIP_RETURN_CODE 77)
-endif()
 calc_add_test(hostile_input_test SOURCES hostile_input_test.cpp LIBS Unit1 WIDGETS ONE_PROCESS)
 
 # A scripted session over the whole window under strace on a private Xvfb: no file written, no
 # connection but to the display. Skipped where strace or Xvfb is missing.
-if(CALC_WITH_QT)
+if(CALC_WITH_QT AND NOT WIN32)
   add_test(NAME no_io_check COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/no_io_check.sh $<TARGET_FILE:scripted_session>)
   set_tests_properties(no_io_check PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()

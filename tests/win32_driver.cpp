@@ -1,6 +1,7 @@
-// A small Windows program over the win32 desktop back end, built by the cross-compilation test: it shows
-// that the back end and its interface compile and link without Qt. Run on Windows (or Wine) it goes
-// through the calls once: an atom, PageUp registered, a short wait, the registration released.
+// A small Windows program over the win32 desktop back end as Project1 opens it (openNativeDesktop), without
+// Qt. Run under Wine by the cross build's tests, it goes through the calls once: an atom, PageUp
+// registered, a short wait, the registration released; it fails when the back end cannot be opened or the
+// hot key cannot be registered.
 #include <cstdio>
 
 #include "desktop/native.h"
@@ -25,9 +26,12 @@ int main() {
     Printer printer;
     printer.desktop = native.desktop.get();
     const std::uint16_t atom = native.desktop->addGlobalAtom("0");
-    if (!native.desktop->registerHotKey(printer, atom, 0, desktop::kVkPrior))
-        std::puts("PageUp is held by another program");
+    if (atom == 0 || !native.desktop->registerHotKey(printer, atom, 0, desktop::kVkPrior)) {
+        std::puts("FAIL: PageUp could not be registered as a hot key");
+        return 1;
+    }
     native.desktop->sleep(1);
     native.desktop->releaseHotKeys(printer);
+    std::puts("PASS: the back end opened, PageUp registered and released");
     return 0;
 }

@@ -1,10 +1,37 @@
 #include "crafting/plan.h"
 
+#include <cstdint>
+
 #include "runtime/errors.h"
 
 namespace crafting {
 
 namespace {
+
+// The plan computes in the x87 extended format, but the unit's precision and rounding control are
+// process state: a library, a driver or Windows itself (for a new thread) may leave them at a 53-bit
+// significand. The computation sets a 64-bit significand and rounding to nearest for its own duration
+// and gives the caller's setting back afterwards.
+class ExtendedPrecision {
+public:
+#if defined(__i386__) || defined(__x86_64__)
+    ExtendedPrecision() {
+        __asm__ volatile("fnstcw %0" : "=m"(m_saved) : : "memory");
+        // Precision control (bits 8-9) 11: 64-bit significand; rounding control (bits 10-11) 00: nearest.
+        const std::uint16_t wanted = static_cast<std::uint16_t>((m_saved & ~0x0F00u) | 0x0300u);
+        if (wanted != m_saved)
+            __asm__ volatile("fldcw %0" : : "m"(wanted) : "memory");
+    }
+    ~ExtendedPrecision() { __asm__ volatile("fldcw %0" : : "m"(m_saved) : "memory"); }
+
+private:
+    std::uint16_t m_saved = 0;
+#else
+    ExtendedPrecision() = default;
+#endif
+    ExtendedPrecision(const ExtendedPrecision&) = delete;
+    ExtendedPrecision& operator=(const ExtendedPrecision&) = delete;
+};
 
 using runtime::checked;
 using runtime::divide;
@@ -47,6 +74,7 @@ StacksAndUnits inStacks(Extended units) {
 bool asksProficiencyPerItem(const Inputs& inputs) { return inputs.proficiencyPerItem == "0"; }
 
 Plan computePlan(const Inputs& inputs) {
+    const ExtendedPrecision precision;
     const Extended e1 = textToExtended(inputs.totalProficiency);
     const Extended e2 = textToExtended(inputs.doneProficiency);
     const Extended e10 = textToExtended(inputs.proficiencyPerItem);

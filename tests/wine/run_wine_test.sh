@@ -1,85 +1,38 @@
 #!/usr/bin/env bash
-# The win32 desktop back end under Wine on an X server of its own: cross-compiles
-# wine_desktop_driver.cpp with MinGW-w64, runs it with wine on Xvfb, and answers its "ready" lines from
-# the Linux side (XTest keys and pointer moves through xdotool, the X focus and pointer read back).
-# The driver does the checking and prints the verdict.
-# Exit 77 (skipped) only where MinGW-w64, Wine, Xvfb or xdotool cannot be installed.
-# Usage: run_wine_test.sh <source dir> <work dir>
+# The win32 desktop back end under Wine on an X server of its own: runs the cross-built
+# wine_desktop_driver.exe with wine on a private Xvfb, and answers its "ready" lines from the Linux side
+# (XTest keys and pointer moves through xdotool, the X focus and pointer read back). The driver does the
+# checking and prints the verdict.
+# Usage: run_wine_test.sh <wine_desktop_driver.exe> <Wine prefix> <work dir>
 set -euo pipefail
-source_dir=$1
-work_dir=$2
-compiler=${MINGW_CXX:-x86_64-w64-mingw32-g++}
-mkdir -p "$work_dir"
-work_dir=$(cd "$work_dir" && pwd)
+driver=$1
+mkdir -p "$3"
+work_dir=$(cd "$3" && pwd)
+# shellcheck source=tests/wine/wine-env.sh
+source "$(dirname "$0")/wine-env.sh"
+wine_env "$2"
+wine_prefix_ready
 
-have_tools() {
-  command -v "$compiler" && command -v wine && command -v wineserver && command -v wineboot &&
-    command -v Xvfb && command -v xdotool
-}
-if ! have_tools >/dev/null 2>&1; then
-  echo "installing what is missing (scripts/install-deps.sh)"
-  timeout 150 "$source_dir/scripts/install-deps.sh" || true
-  if ! have_tools >/dev/null 2>&1; then
-    echo "MinGW-w64, Wine, Xvfb or xdotool cannot be had here: skipped" >&2
-    exit 77
-  fi
-fi
-
-flags=(-std=c++20 -O1 -Wall -Wextra -Wpedantic -Werror -I "$source_dir/src")
-"$compiler" "${flags[@]}" -static -o "$work_dir/wine_desktop_driver.exe" \
-  "$source_dir/tests/wine/wine_desktop_driver.cpp" "$source_dir/src/desktop/win32_desktop.cpp" -luser32 -lwinmm
-
-xvfb_pid=""
 driver_pid=""
-export WINEPREFIX="$work_dir/prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEARCH=win64
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
   [ -n "$driver_pid" ] && kill "$driver_pid" 2>/dev/null
   timeout 20 wineserver -k 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop_xvfb
   rm -f "$work_dir/display" "$work_dir/to_driver" "$work_dir/from_driver"
   return 0
 }
 trap cleanup EXIT
 
-# Xvfb on a free display: it writes the number once it accepts connections.
-rm -f "$work_dir/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work_dir/display" 2>"$work_dir/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [ -s "$work_dir/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$work_dir/display" ]; then
-  echo "FAIL: Xvfb did not start" >&2
-  cat "$work_dir/xvfb.log" >&2
-  exit 1
-fi
-DISPLAY=":$(head -n1 "$work_dir/display")"
-export DISPLAY
+start_xvfb "$work_dir"
+wine_server_ready 1
 window_title="Wine desktop test"
 echo "Xvfb on $DISPLAY, WINEPREFIX=$WINEPREFIX"
-
-# A throwaway prefix under the build directory, made once (the first wineboot takes a while).
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  rm -rf "$WINEPREFIX"
-  echo "creating the Wine prefix"
-  if ! timeout 90 wineboot -i >"$work_dir/wineboot.log" 2>&1 || ! timeout 30 wineserver -w; then
-    echo "FAIL: wineboot did not finish" >&2
-    cat "$work_dir/wineboot.log" >&2
-    rm -rf "$WINEPREFIX"
-    exit 1
-  fi
-fi
 
 # The driver's stdin and stdout go through two pipes of their own, for the ready/answer lines.
 rm -f "$work_dir/to_driver" "$work_dir/from_driver"
 mkfifo "$work_dir/to_driver" "$work_dir/from_driver"
-(cd "$work_dir" && exec timeout 90 wine wine_desktop_driver.exe <to_driver >from_driver 2>wine.log) &
+(cd "$work_dir" && exec timeout 90 wine "$driver" <to_driver >from_driver 2>wine.log) &
 driver_pid=$!
 exec 4<>"$work_dir/to_driver" 5<"$work_dir/from_driver"
 

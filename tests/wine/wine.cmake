@@ -1,7 +1,46 @@
-# The win32 desktop back end under Wine on Xvfb (run_wine_test.sh cross-compiles and runs it). Skipped
-# only where MinGW-w64, Wine or Xvfb cannot be installed; the first run also makes the Wine prefix.
-if(NOT WIN32)
+# The Windows build's tests beyond the rooms': the win32 desktop back end in programs of its own, without
+# Qt, and Project1.exe and its zip driven under Wine on Xvfb.
+if(NOT CALC_DESKTOP_BACKEND STREQUAL "win32")
+  return()
+endif()
+
+# The back end as Project1 opens it: a hot key registered and released.
+add_executable(win32_driver ${CMAKE_CURRENT_LIST_DIR}/../win32_driver.cpp)
+target_link_libraries(win32_driver PRIVATE calc_desktop_native)
+
+# The back end on a real X server: hot keys from XTest, the cursor both ways, synthesised clicks and key 1
+# into a Wine window. run_wine_test.sh plays the player's side with xdotool.
+add_executable(wine_desktop_driver ${CMAKE_CURRENT_LIST_DIR}/wine_desktop_driver.cpp
+                                   ${PROJECT_SOURCE_DIR}/src/desktop/win32_desktop.cpp)
+target_include_directories(wine_desktop_driver PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(wine_desktop_driver PRIVATE user32 winmm)
+
+# A window standing for the game in the session of Project1.exe under Wine.
+add_executable(game_window ${CMAKE_CURRENT_LIST_DIR}/game_window.cpp)
+target_link_libraries(game_window PRIVATE user32)
+# The three run from scripts too, with nothing on Wine's path: linked with the MinGW run-time inside.
+target_link_options(win32_driver PRIVATE -static)
+target_link_options(wine_desktop_driver PRIVATE -static)
+target_link_options(game_window PRIVATE -static)
+
+# The tests that drive Wine programs on an X server of their own share a second prefix, one at a time: a
+# wineserver serves one display, and each of them ends its server when done.
+if(CALC_REGISTER_TESTS)
+  add_test(NAME desktop_win32_driver COMMAND win32_driver)
+  set_tests_properties(desktop_win32_driver PROPERTIES LABELS wine PASS_REGULAR_EXPRESSION "^PASS: ")
   add_test(NAME desktop_win32_wine
-           COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_wine_test.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/wine)
-  set_tests_properties(desktop_win32_wine PROPERTIES LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300)
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_wine_test.sh $<TARGET_FILE:wine_desktop_driver> ${CALC_WINE_PREFIX}-x
+                   ${CMAKE_CURRENT_BINARY_DIR}/wine)
+  set_tests_properties(desktop_win32_wine PROPERTIES LABELS wine RESOURCE_LOCK wine_x TIMEOUT 300)
+  if(CALC_WITH_QT)
+    # Project1.exe as a player uses it: window, pages, a stall session, a crafting copy, a clicker cycle.
+    string(REPLACE ";" ":" calc_dll_folders "${CALC_WINE_DLL_FOLDERS}")
+    add_test(NAME project1_wine_session
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/project1_session.sh $<TARGET_FILE:Project1> $<TARGET_FILE:game_window>
+                     ${CALC_WINE_PREFIX}-x ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/project1_session)
+    # The players' zip, unpacked and started.
+    add_test(NAME windows_zip COMMAND ${CMAKE_CURRENT_LIST_DIR}/zip_check.sh ${CMAKE_BINARY_DIR} ${CALC_WINE_PREFIX}-x
+                                      ${CMAKE_CURRENT_BINARY_DIR}/windows_zip)
+    set_tests_properties(project1_wine_session windows_zip PROPERTIES LABELS wine RESOURCE_LOCK wine_x TIMEOUT 300)
+  endif()
 endif()

@@ -1,0 +1,226 @@
+#!/usr/bin/env bash
+# Project1.exe under Wine on a private Xvfb, used as a player uses it, from the Linux side with XTest
+# (xdotool) and the X clipboard (xclip):
+#   - the window maps with its caption and its fixed size, and a screenshot of each page is kept
+#     (page-1.png to page-4.png in the work dir);
+#   - the stall page: prices typed into the boxes, the proceeds read back as a player copies them
+#     (double-click a proceeds box, Ctrl+C), for both worked examples of the page;
+#   - the crafting page: the start button, then a click on the result label copies the result with its
+#     heading, and the copy holds the worked example of the defaults (extended precision in the window);
+#   - the clicker with the win32 back end: the hot keys (PageUp, PageDown, Insert) sent while a Wine
+#     window has the X focus, and the key 1 and the clicks of a two-tool cycle arrive at game_window.exe,
+#     a Wine window standing for the game (Wine's synthesised input reaches only Wine windows).
+# Usage: project1_session.sh <Project1.exe> <game_window.exe> <Wine prefix> <DLL folders, ':'-separated>
+#                            <work dir>
+set -euo pipefail
+program=$1
+game=$2
+mkdir -p "$5"
+work=$(cd "$5" && pwd)
+# shellcheck source=tests/wine/wine-env.sh
+source "$(dirname "$0")/wine-env.sh"
+wine_env "$3" "$4"
+wine_prefix_ready
+
+caption="岚砂理财计算器[青橙版 ]  by 【石榴坡 岚砂-长夜 青石巷巷主】 v 2.1"
+width=563 height=310
+
+failures=0
+check() {
+  local what=$1 seen=$2 wanted=$3
+  if [ "$seen" = "$wanted" ]; then
+    echo "ok: $what"
+  else
+    echo "FAIL: $what: got [$seen], want [$wanted]"
+    failures=$((failures + 1))
+  fi
+}
+
+program_pid="" game_pid=""
+# shellcheck disable=SC2317 # run by the EXIT trap
+cleanup() {
+  local status=$?
+  [ "$status" -ne 0 ] && command -v import >/dev/null && import -window root "$work/failed.png" 2>/dev/null
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  timeout 20 wineserver -k 2>/dev/null
+  stop_xvfb
+  return 0
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for log in "$work"/*.log; do
+    echo "--- $log" >&2
+    tail -n 20 "$log" >&2
+  done
+  exit 1
+}
+
+# Waits up to $1 seconds for the command in the remaining arguments to succeed.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.2
+  done
+}
+
+start_xvfb "$work"
+wine_server_ready 1
+echo "Xvfb on $DISPLAY, WINEPREFIX=$WINEPREFIX"
+
+# The game first: the window started later lies above it.
+: >"$work/game.log"
+(cd "$work" && exec timeout 300 wine "$game" 280 >game.log 2>game.err) &
+game_pid=$!
+wait_for 60 grep -q '^ready' "$work/game.log" || fail "game_window.exe did not start"
+game_window=$(timeout 30 xdotool search --sync --name '^Game stand-in$' | head -n1)
+
+(cd "$work" && exec timeout 300 wine "$program" >program.log 2>&1) &
+program_pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name ' v 2\.1$' | head -n1 || true)
+[ -n "$window" ] || fail "Project1's window did not map"
+check "caption" "$(xdotool getwindowname "$window")" "$caption"
+read -r origin_x origin_y shown_width shown_height < <(xwininfo -id "$window" |
+  awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF }
+       /Height:/ { h = $NF } END { print x, y, w, h }')
+check "size" "${shown_width}x$shown_height" "${width}x$height"
+
+# Clicks at a point of the window (client coordinates), as the pointer would.
+click_at() {
+  xdotool mousemove --sync $((origin_x + $1)) $((origin_y + $2)) click "${3:-1}"
+  sleep 0.2
+}
+# Centres of the controls used below, from the form: the tabs, then the stall page's price and
+# proceeds boxes (brick, gold, silver, copper), the crafting page's start button and result label.
+tabs=(46 154 278 397)
+price_boxes=(28 85 144 203)
+proceeds_boxes=(327 385 444 502)
+boxes_y=98
+show_page() {
+  click_at "${tabs[$1 - 1]}" 9
+  sleep 0.5
+}
+
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+# A shown window of the program other than the main one (a message box) into $box.
+message_box() {
+  box=$(xdotool search --onlyvisible --classname '^project1\.exe$' 2>/dev/null | grep -vx "$window" | head -n1 || true)
+  [ -n "$box" ]
+}
+# What a player copies from a box: double-click selects its figure, Ctrl+C copies it.
+copy_box() {
+  xdotool mousemove --sync $((origin_x + $1)) $((origin_y + $2)) click --repeat 2 --delay 80 1
+  xdotool key ctrl+c
+  local _
+  for _ in $(seq 20); do
+    [ -n "$(clipboard)" ] && break
+    sleep 0.1
+  done
+  clipboard
+}
+xdotool windowfocus --sync "$window"
+for page in 1 2 3 4; do
+  show_page "$page"
+  import -window "$window" "$work/page-$page.png"
+done
+
+# The stall page: 1 gold sells for 95 silver; 2 brick 35 gold 60 silver 75 copper for 2 brick 23 gold
+# 82 silver 71 copper.
+show_page 2
+sale_rows=("0 1 0 0" "0 0 95 0" "2 35 60 75" "2 23 82 71")
+for row in 0 2; do
+  read -r -a price <<<"${sale_rows[row]}"
+  for i in 0 1 2 3; do
+    xdotool mousemove --sync $((origin_x + price_boxes[i])) $((origin_y + boxes_y)) click --repeat 2 --delay 80 1
+    xdotool type --delay 60 "${price[i]}"
+  done
+  sleep 0.3
+  proceeds=""
+  for i in 0 1 2 3; do
+    printf '' | xclip -selection clipboard
+    proceeds+="${proceeds:+ }$(copy_box "${proceeds_boxes[i]}" "$boxes_y")"
+  done
+  check "proceeds of ${sale_rows[row]}" "$proceeds" "${sale_rows[row + 1]}"
+done
+import -window "$window" "$work/stall.png"
+
+# The crafting page: the defaults' plan, copied by a click on the result label.
+show_page 1
+printf '' | xclip -selection clipboard
+click_at 280 221
+click_at 391 28
+wait_for 10 test -n "$(clipboard)" || true
+box=""
+wait_for 10 message_box || true
+expected_plan=$(printf '%s\n' "完成熟练度:40000" ">>>单击复制分享<<<" "所需制作装备总数:" "607(件)" "材料⑴总价:" \
+  "995.48(金)" "材料⑴数量:" ">>>60(组)140(个)<<<" "材料⑵总价:" "529.304(金)" "材料⑵数量:" \
+  ">>>24(组)56(个)<<<" "总共技能耗金:" "15(砖)24(金)78(银)40(铜)" "可兑换为仙玉:36(手)" "所需仙玉换金:39(手)")
+check "crafting result copied from the label" "$(clipboard | tr -d '\r')" "$expected_plan"
+import -window root "$work/crafting-copied.png"
+check "confirmation box shown" "$([ -n "$box" ] && echo yes)" yes
+if [ -n "$box" ]; then
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+  wait_for 10 sh -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable" || true
+  check "confirmation box closed by Return" "$(xwininfo -id "$box" 2>/dev/null | grep -c IsViewable || true)" 0
+fi
+
+# The clicker: N = 1 second per tool into Edit39, M = 2 tools into Edit40.
+xdotool windowfocus --sync "$window"
+show_page 3
+for box_and_text in "183 216 1" "118 257 2"; do
+  read -r x y text <<<"$box_and_text"
+  xdotool mousemove --sync $((origin_x + x)) $((origin_y + y)) click --repeat 2 --delay 80 1
+  xdotool type --delay 60 "$text"
+done
+sleep 0.3
+import -window "$window" "$work/clicker.png"
+
+# The hot keys go to the game's window, as they would while the player is in the game; each one held
+# by a separate press and release.
+# The player clicks into the game first: without a window manager only that makes the game Wine's
+# foreground window, which the synthesised key 1 goes to (the X focus alone does not).
+craft_x=150 craft_y=120 bag_x=900 bag_y=650
+xdotool windowfocus --sync "$game_window"
+xdotool mousemove --sync 20 740 click 1
+sleep 0.5
+hot_key() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+  sleep 0.5
+}
+xdotool mousemove --sync "$craft_x" "$craft_y"
+hot_key Prior
+xdotool mousemove --sync "$bag_x" "$bag_y"
+hot_key Next
+before_start=$(wc -l <"$work/game.log")
+hot_key Insert
+
+# The cycle: key 1, a second later the craft-all click, the bag clicks of the tool's second, and the
+# same again for the second tool after the renewal.
+# What the game received from the start on.
+cycle_log() { tail -n +$((before_start + 1)) "$work/game.log" | tr -d '\r'; }
+count() { cycle_log | grep -c -x "$1" || true; }
+wait_for 40 test "$(count "left $craft_x $craft_y")" -ge 2 || true
+sleep 4
+check "key 1 presses" "$(count "key 49")" 2
+check "craft-all clicks" "$(count "left $craft_x $craft_y")" 2
+right=$(count "right $bag_x $bag_y")
+check "bag clicks arrived" "$([ "$right" -ge 2 ] && echo yes || echo "no ($right)")" yes
+cycle_log >"$work/game.txt"
+check "nothing else arrived" "$(grep -v -x -e "key 49" -e "left $craft_x $craft_y" -e "right $bag_x $bag_y" \
+  "$work/game.txt" || true)" ""
+first_key=$(grep -n -x "key 49" "$work/game.txt" | head -n1 | cut -d: -f1)
+first_left=$(grep -n -x "left $craft_x $craft_y" "$work/game.txt" | head -n1 | cut -d: -f1)
+check "key 1 before the first craft-all click" "$([ "${first_key:-0}" -gt 0 ] && [ "${first_key:-0}" -lt "${first_left:-0}" ] && echo yes)" yes
+import -window root "$work/after-cycle.png"
+
+if [ "$failures" -ne 0 ]; then
+  fail "$failures checks of Project1.exe under Wine"
+fi
+echo "PASS: Project1.exe under Wine: window, pages, stall session, crafting copy, clicker cycle"

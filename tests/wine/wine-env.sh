@@ -1,0 +1,101 @@
+# shellcheck shell=bash
+# Sourced by the scripts that run Windows programs under Wine: the environment of the build tree's Wine
+# prefix, made on first use, and a private Xvfb for the programs that need a display.
+
+# wine_env <prefix> [<folder>:<folder>...]: Wine's variables for the prefix; the folders (DLLs the programs
+# load) go on Wine's path.
+wine_env() {
+  export WINEPREFIX=$1
+  export WINEARCH=win64
+  export WINEDEBUG=-all
+  # No Mono or Gecko: the prefix is made without asking for them.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  local folder path=""
+  if [ -n "${2:-}" ]; then
+    local IFS=:
+    for folder in $2; do
+      path+="${path:+;}Z:${folder//\//\\}"
+    done
+  fi
+  export WINEPATH=$path
+}
+
+# Makes the prefix once (the first wineboot takes a while); more than one caller may ask at the same time.
+# The captions are Chinese: the WenQuanYi font is linked into the prefix's Fonts folder and named for the
+# Windows families that programs ask for Chinese text, so that Qt's font fallback finds it.
+wine_prefix_ready() {
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    [ -f "$WINEPREFIX/.calc-ready" ] && exit 0
+    rm -rf "$WINEPREFIX"
+    if ! timeout 120 wineboot -i >"$WINEPREFIX.log" 2>&1 9>&- || ! timeout 60 wineserver -w; then
+      echo "wineboot did not finish:" >&2
+      cat "$WINEPREFIX.log" >&2
+      exit 1
+    fi
+    local font
+    font=$(fc-match -f '%{file}' 'WenQuanYi Micro Hei' 2>/dev/null || true)
+    case $font in
+      *wqy*)
+        ln -sf "$font" "$WINEPREFIX/drive_c/windows/Fonts/$(basename "$font")"
+        local reg="$WINEPREFIX/cjk-font.reg" family
+        {
+          printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\n'
+          for family in "Microsoft YaHei" "Microsoft YaHei UI" "SimSun" "NSimSun" "SimHei" "Microsoft JhengHei" \
+            "PMingLiU" "MingLiU"; do
+            printf '"%s"="WenQuanYi Micro Hei"\n' "$family"
+          done
+        } >"$reg"
+        timeout 60 wine regedit "$reg" >>"$WINEPREFIX.log" 2>&1 9>&- && timeout 60 wineserver -w
+        ;;
+      *) echo "no WenQuanYi font found: Chinese captions show as boxes under Wine" >&2 ;;
+    esac
+    touch "$WINEPREFIX/.calc-ready"
+  ) 9>"$WINEPREFIX.lock"
+}
+
+# Starts the prefix's wineserver if none runs, kept for $1 seconds (default 5) after its last program, and
+# with it Wine's own background processes (services, device drivers). Those live as long as the server
+# and inherit the descriptors of the program that started them: started here, they hold none of the
+# caller's, so that ctest sees a test's output end with the test.
+wine_server_ready() {
+  (
+    flock 9
+    # The server and Wine's processes must not inherit the lock.
+    if wineserver -p "${1:-5}" </dev/null >/dev/null 2>&1 9>&-; then
+      timeout 60 wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
+    fi
+  ) 9>"$WINEPREFIX.lock"
+}
+
+# Starts a private Xvfb on a free display and exports DISPLAY; its process id is in xvfb_pid.
+# start_xvfb <work dir> [<screen>]
+xvfb_pid=""
+start_xvfb() {
+  local dir=$1 screen=${2:-1024x768x24}
+  rm -f "$dir/display"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+  xvfb_pid=$!
+  local _
+  for _ in $(seq 200); do
+    [ -s "$dir/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ ! -s "$dir/display" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$dir/xvfb.log" >&2
+    return 1
+  fi
+  DISPLAY=":$(head -n1 "$dir/display")"
+  export DISPLAY
+}
+
+stop_xvfb() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+  fi
+  return 0
+}
