@@ -280,8 +280,9 @@ TEST_F(FiltersFixture, InputMethodCompositionsChangeNothingUntilTheCommitIsLetTh
         EXPECT_EQ(target.text().toStdString(), row.text);
         EXPECT_EQ(target.selStart(), row.caret);
         EXPECT_EQ(target.selLength(), row.selected);
-        if (target.text() == before)
+        if (target.text() == before) {
             EXPECT_TRUE(changes.isEmpty()) << changes.join('|').toStdString();
+        }
     }
 }
 
