@@ -26,10 +26,6 @@ void Label::setCaption(const QString& caption) {
 }
 
 void Label::fitToCaption() {
-    // Windows advances text by whole pixels per character, Qt by fractions of one: a caption that fills a
-    // wrapping label's width exactly comes out a fraction of a pixel wider here and would push its last
-    // character onto a line of its own. One pixel of slack on the right keeps such a line whole.
-    setContentsMargins(0, 0, wordWrap() ? -1 : 0, 0);
     if (!m_autoSize || g_fittingHeld > 0)
         return;
     // A wrapping label keeps its width and grows or shrinks in height; any other fits its caption.
