@@ -416,7 +416,9 @@ TEST(TimerSchedule, TicksMissedWhileTheThreadWasBusyComeAsOne) {
     });
     timer.setEnabled(true);
     const forms::Clock::time_point busyUntil = forms::Clock::now() + milliseconds(450);
-    std::this_thread::sleep_until(busyUntil);  // four ticks missed
+    // Four ticks missed. A sleep may end a little early (Wine's does), so busy means until then for sure.
+    while (forms::Clock::now() < busyUntil)
+        std::this_thread::sleep_until(busyUntil);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() == 2; }, 5000));
     EXPECT_GE(ticks[0], busyUntil) << "a late tick counts from when it came";
     EXPECT_GE(arrivals[1] - arrivals[0], milliseconds(99)) << "one tick, then the rhythm, not a burst";
