@@ -38,7 +38,7 @@ XVFB_LOG=$work/xvfb.log start_xvfb 1024x768x24 -noreset || fail "Xvfb did not st
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 "$root/usr/bin/Project1" >/dev/null 2>"$work/program.log" &
 app_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1) ||
+window=$(wait_for_window 30 --onlyvisible --pid "$app_pid") ||
   { cat "$work/program.log" >&2; fail "the unpacked Project1 mapped no window"; }
 echo "The unpacked /usr/bin/Project1 mapped its window: $(xwininfo -id "$window" | sed -n 's/^xwininfo: Window id: //p')"
 if [ -n "$shot" ]; then

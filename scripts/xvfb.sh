@@ -9,6 +9,11 @@
 #       when the server does not start it is printed, and start_xvfb returns 1.
 #   stop_xvfb
 #       Stops it; nothing when none runs.
+#   wait_for_window SECONDS SEARCH-OPTIONS...
+#       Prints the first window that `xdotool search SEARCH-OPTIONS` finds, searching again until one is
+#       found or SECONDS have passed (then returns 1). A search walks the whole window tree, and a window
+#       that another client destroys meanwhile ends xdotool with an X error (BadWindow), as Wine's
+#       short-lived windows do while a program starts: such a search is simply made again.
 #
 # Works under set -euo pipefail.
 
@@ -90,4 +95,18 @@ start_xvfb() {
     return 1
   fi
   return 0
+}
+
+wait_for_window() {
+  local deadline=$((SECONDS + $1)) found
+  shift
+  while :; do
+    found=$(xdotool search "$@" 2>/dev/null | head -n 1) || true
+    if [ -n "$found" ]; then
+      printf '%s\n' "$found"
+      return 0
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }

@@ -75,8 +75,8 @@ start_display() {
 start_program() {
   "$program" >"$work/program.log" 2>&1 &
   program_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" --name 'v 2\.1' | head -1)
-  [ -n "$window" ] || fail "Project1's window did not appear"
+  window=$(wait_for_window 20 --onlyvisible --pid "$program_pid" --name 'v 2\.1') ||
+    fail "Project1's window did not appear"
   grep -q "clicker is off" "$work/program.log" && fail "Project1 has no clicker: $(cat "$work/program.log")"
   return 0
 }

@@ -68,7 +68,7 @@ wait_for() {
   done
 }
 
-start_xvfb "$work"
+XVFB_LOG=$work/xvfb.log start_xvfb 1024x768x24 -noreset
 wine_server_ready 1
 echo "Xvfb on $DISPLAY, WINEPREFIX=$WINEPREFIX"
 
@@ -77,12 +77,11 @@ echo "Xvfb on $DISPLAY, WINEPREFIX=$WINEPREFIX"
 (cd "$work" && exec timeout 300 wine "$game" 280 >game.log 2>game.err) &
 game_pid=$!
 wait_for 60 grep -q '^ready' "$work/game.log" || fail "game_window.exe did not start"
-game_window=$(timeout 30 xdotool search --sync --name '^Game stand-in$' | head -n1)
+game_window=$(wait_for_window 30 --name '^Game stand-in$') || fail "game_window.exe's window did not appear"
 
 (cd "$work" && exec timeout 300 wine "$program" >program.log 2>&1) &
 program_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name ' v 2\.1$' | head -n1 || true)
-[ -n "$window" ] || fail "Project1's window did not map"
+window=$(wait_for_window 60 --onlyvisible --name ' v 2\.1$') || fail "Project1's window did not map"
 check "caption" "$(xdotool getwindowname "$window")" "$caption"
 read -r origin_x origin_y shown_width shown_height < <(xwininfo -id "$window" |
   awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF }

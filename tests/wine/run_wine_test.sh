@@ -19,12 +19,12 @@ cleanup() {
   [ -n "$driver_pid" ] && kill "$driver_pid" 2>/dev/null
   timeout 20 wineserver -k 2>/dev/null
   stop_xvfb
-  rm -f "$work_dir/display" "$work_dir/to_driver" "$work_dir/from_driver"
+  rm -f "$work_dir/to_driver" "$work_dir/from_driver"
   return 0
 }
 trap cleanup EXIT
 
-start_xvfb "$work_dir"
+XVFB_LOG=$work_dir/xvfb.log start_xvfb 1024x768x24 -noreset
 wine_server_ready 1
 window_title="Wine desktop test"
 echo "Xvfb on $DISPLAY, WINEPREFIX=$WINEPREFIX"
@@ -44,11 +44,7 @@ focus_on() {
   local window name=""
   xdotool mousemove 1010 750
   if [ "$1" = wine ]; then
-    for _ in $(seq 150); do
-      window=$(xdotool search --name "^$window_title\$" 2>/dev/null | head -n1 || true)
-      [ -n "$window" ] && break
-      sleep 0.1
-    done
+    window=$(wait_for_window 15 --name "^$window_title\$") || true
   else
     window=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
   fi

@@ -1,6 +1,9 @@
 # shellcheck shell=bash
 # Sourced by the scripts that run Windows programs under Wine: the environment of the build tree's Wine
-# prefix, made on first use, and a private Xvfb for the programs that need a display.
+# prefix, made on first use, and (from scripts/xvfb.sh) a private Xvfb for the programs that need a display.
+
+# shellcheck source=scripts/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 # wine_env <prefix> [<folder>:<folder>...]: Wine's variables for the prefix; the folders (DLLs the programs
 # load) go on Wine's path.
@@ -67,35 +70,4 @@ wine_server_ready() {
       timeout 60 wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
     fi
   ) 9>"$WINEPREFIX.lock"
-}
-
-# Starts a private Xvfb on a free display and exports DISPLAY; its process id is in xvfb_pid.
-# start_xvfb <work dir> [<screen>]
-xvfb_pid=""
-start_xvfb() {
-  local dir=$1 screen=${2:-1024x768x24}
-  rm -f "$dir/display"
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-  xvfb_pid=$!
-  local _
-  for _ in $(seq 200); do
-    [ -s "$dir/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ ! -s "$dir/display" ]; then
-    echo "Xvfb did not start:" >&2
-    cat "$dir/xvfb.log" >&2
-    return 1
-  fi
-  DISPLAY=":$(head -n1 "$dir/display")"
-  export DISPLAY
-}
-
-stop_xvfb() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-  fi
-  return 0
 }

@@ -40,12 +40,11 @@ if [ -n "$missing" ]; then
   exit 1
 fi
 
-start_xvfb "$work"
+XVFB_LOG=$work/xvfb.log start_xvfb 1024x768x24 -noreset
 wine_server_ready 1
 (cd "$folder" && exec timeout 120 wine ./Project1.exe >"$work/program.log" 2>&1) &
 program_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name ' v 2\.1$' | head -n1 || true)
-if [ -z "$window" ]; then
+if ! window=$(wait_for_window 60 --onlyvisible --name ' v 2\.1$'); then
   echo "FAIL: Project1.exe from the unpacked zip did not map its window" >&2
   cat "$work/program.log" >&2
   exit 1
