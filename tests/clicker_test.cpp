@@ -6,6 +6,7 @@
 // advances with the test's seconds and with the clicker's waits, so the recorded calls are a timeline.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -350,6 +351,24 @@ TEST_F(ClickerTest, CapturesWriteThePositionAndTheCaption) {
             QString::fromUtf8("对准【背包任意空格】按PageDown键\n【背包任意空格】坐标：") + x + "." + y);
     }
     EXPECT_EQ(label("lbl1").caption().count(QLatin1Char('\r')), 0);
+}
+
+// The instructions' first lines fill their labels (lbl1 exactly, in Tahoma): each stays one line, and
+// the captured position adds the second.
+TEST_F(ClickerTest, EachInstructionKeepsItsFirstLineWhole) {
+    if (QFontInfo(label("lbl1").font()).family() != QLatin1String("Tahoma"))
+        GTEST_SKIP() << "no Tahoma: the captions were laid out for its widths";
+    for (const char* name : {"lbl1", "lbl2"}) {
+        const int lineSpacing = label(name).fontMetrics().lineSpacing();
+        EXPECT_LT(label(name).height(), 2 * lineSpacing) << name;
+    }
+    capture(kVkPrior, {812, 455});
+    capture(kVkNext, {1919, 1079});
+    for (const char* name : {"lbl1", "lbl2"}) {
+        const int lineSpacing = label(name).fontMetrics().lineSpacing();
+        EXPECT_GE(label(name).height(), 2 * lineSpacing) << name;
+        EXPECT_LT(label(name).height(), 3 * lineSpacing) << name;
+    }
 }
 
 TEST_F(ClickerTest, AnUnreadableCursorChangesNothing) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -463,6 +464,66 @@ TEST(LabelFit, AWrappingAutoSizeLabelKeepsItsWidthAndGrowsInHeight) {
     EXPECT_EQ(label->width(), 200);
     EXPECT_GT(label->height(), 2 * label->fontMetrics().height() - 2);
     EXPECT_EQ(label->pos(), QPoint(10, 10));
+}
+
+// The rows of a painted label that hold ink (any pixel unlike the one at its top-left corner).
+std::vector<int> inkedRows(QWidget& widget) {
+    const QImage image = widget.grab().toImage();
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0)) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+// Qt measures in fractions of a pixel: a caption that comes to a fraction over its label's width stays
+// on one line, in its height and in what is painted; one a whole pixel over wraps.
+TEST(LabelFit, ALineAFractionOverTheWidthStaysWholeAndOneAPixelOverWraps) {
+    QWidget window;
+    auto* label = new forms::Label(&window);
+    label->setWordWrap(true);
+    label->setAutoSize(true);
+    QFont font = label->font();
+    font.setPixelSize(15);
+    label->setFont(font);
+    const QFontMetricsF metrics(font);
+    QString caption;
+    qreal advance = 0;
+    for (const char* text : {"PageUp PageDown", "Page Up Down Insert", "press the key now", "ab cd ef gh ij"}) {
+        advance = metrics.horizontalAdvance(QString::fromLatin1(text));
+        if (advance != std::floor(advance)) {
+            caption = QString::fromLatin1(text);
+            break;
+        }
+    }
+    if (caption.isEmpty())
+        GTEST_SKIP() << "this font measures these captions in whole pixels";
+    window.resize(400, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const int lineHeight = QFontMetrics(font).height();
+    label->setGeometry(0, 0, static_cast<int>(std::floor(advance)), lineHeight);
+    label->setCaption(caption);
+    EXPECT_LT(label->height(), 2 * lineHeight) << "a fraction over: one line";
+    // Painted as the same caption on one line is, cut at the same edge.
+    auto* oneLine = new forms::Label(&window);
+    oneLine->setAutoSize(false);
+    oneLine->setFont(font);
+    oneLine->setAlignment(label->alignment());
+    oneLine->setGeometry(0, 3 * lineHeight, label->width(), label->height());
+    oneLine->setCaption(caption);
+    EXPECT_TRUE(label->grab().toImage() == oneLine->grab().toImage()) << "the whole line painted";
+
+    label->setGeometry(0, 0, static_cast<int>(std::ceil(advance)) - 2, lineHeight);
+    label->setCaption(caption);
+    EXPECT_GE(label->height(), 2 * lineHeight) << "a whole pixel over: two lines";
+    const std::vector<int> rows = inkedRows(*label);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GE(rows.back(), lineHeight) << "painted on two lines";
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "forms/label.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
 
 #include "forms/guard.h"
 
@@ -42,6 +47,28 @@ void Label::setTextColor(const QColor& color) {
 }
 
 QColor Label::textColor() const { return palette().color(QPalette::WindowText); }
+
+int Label::heightForWidth(int width) const {
+    return QLabel::heightForWidth(wordWrap() ? width + kWrapSlack : width);
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (!wordWrap() || text().isEmpty()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // As QLabel paints a plain-text caption, with the wrap width of heightForWidth; what lies past the
+    // label's edge is clipped, as it always is.
+    QPainter painter(this);
+    drawFrame(&painter);
+    const int inset = margin() + std::max(indent(), 0);
+    QRect box = contentsRect().adjusted(inset, inset, -inset, -inset);
+    box.setWidth(box.width() + kWrapSlack);
+    QStyleOption option;
+    option.initFrom(this);
+    const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::TextWordWrap;
+    style()->drawItemText(&painter, box, flags, option.palette, isEnabled(), text(), foregroundRole());
+}
 
 void Label::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);

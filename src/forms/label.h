@@ -31,6 +31,13 @@ public:
 
     void onClick(ClickHandler handler) { m_click = std::move(handler); }
 
+    // A wrapping label breaks a line only where the line would run a whole pixel or more past its edge.
+    // Qt measures text in fractions of a pixel and Windows in whole pixels: a caption laid out to fill
+    // its label exactly (lbl1's first line) comes to a fraction over, and would lose its last character
+    // to a line of its own. Its height and its painting wrap alike.
+    static constexpr int kWrapSlack = 1;
+    int heightForWidth(int width) const override;
+
     // While one is alive, labels do not fit themselves: a form being loaded, whose fonts are not final
     // yet, fits its labels once when it is done.
     class FittingHeld {
@@ -42,6 +49,7 @@ public:
     };
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
