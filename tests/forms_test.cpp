@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -466,6 +467,50 @@ TEST(LabelFit, AWrappingAutoSizeLabelKeepsItsWidthAndGrowsInHeight) {
     EXPECT_EQ(label->pos(), QPoint(10, 10));
 }
 
+// An auto-size label that does not wrap measures its caption once, and comes to the size that QLabel's
+// own adjustSize gives it, whatever its caption, font, margin, indent, frame or alignment.
+TEST(LabelFit, AFittedLabelHasTheSizeQLabelGivesItsCaption) {
+    struct Case {
+        const char* what;
+        const char* caption;
+        std::function<void(QLabel&)> setUp;
+    };
+    const auto none = [](QLabel&) {};
+    const Case cases[] = {
+        {"Latin", "Total cost:", none},
+        {"Chinese with brackets", "对准【全部制造】按PageUp键", none},
+        {"two lines", "材料⑴数量:\r\n>>>60(组)140(个)<<<", none},
+        {"empty", "", none},
+        {"15-pixel bold", "等待计算......",
+         [](QLabel& l) {
+             QFont f = l.font();
+             f.setPixelSize(15);
+             f.setBold(true);
+             l.setFont(f);
+         }},
+        {"margin", "银", [](QLabel& l) { l.setMargin(3); }},
+        {"indent", "铜", [](QLabel& l) { l.setIndent(5); }},
+        {"frame", "金", [](QLabel& l) { l.setFrameStyle(QFrame::Box); }},
+        {"right and bottom", "砖", [](QLabel& l) { l.setAlignment(Qt::AlignRight | Qt::AlignBottom); }},
+        {"minimum width", "手", [](QLabel& l) { l.setMinimumWidth(300); }},
+        {"contents margins", "仙玉", [](QLabel& l) { l.setContentsMargins(1, 2, 3, 4); }},
+    };
+    QWidget window;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* label = new forms::Label(&window);
+        auto* plain = new QLabel(&window);
+        for (QLabel* each : {static_cast<QLabel*>(label), plain}) {
+            each->setTextFormat(Qt::PlainText);
+            c.setUp(*each);
+        }
+        plain->setText(QString::fromUtf8(c.caption));
+        plain->adjustSize();
+        label->setCaption(QString::fromUtf8(c.caption));
+        EXPECT_EQ(label->size(), plain->size());
+    }
+}
+
 // The rows of a painted label that hold ink (any pixel unlike the one at its top-left corner).
 std::vector<int> inkedRows(QWidget& widget) {
     const QImage image = widget.grab().toImage();
@@ -492,7 +537,8 @@ TEST(LabelFit, ALineAFractionOverTheWidthStaysWholeAndOneAPixelOverWraps) {
     const QFontMetricsF metrics(font);
     QString caption;
     qreal advance = 0;
-    for (const char* text : {"PageUp PageDown", "Page Up Down Insert", "press the key now", "ab cd ef gh ij"}) {
+    for (const char* text :
+         {"PageUp PageDown", "Page Up Down Insert", "press the key now", "ab cd ef gh ij"}) {
         advance = metrics.horizontalAdvance(QString::fromLatin1(text));
         if (advance != std::floor(advance)) {
             caption = QString::fromLatin1(text);

@@ -178,6 +178,18 @@ TEST(WindowLabels, EachLabelIsFittedWithItsFinalFont) {
     }
 }
 
+// Each auto-size label that does not wrap has the size QLabel's adjustSize gives its caption.
+TEST(WindowLabels, EachUnwrappedLabelHasTheSizeQLabelGivesIt) {
+    TForm1 form;
+    for (forms::Label* label : form.findChildren<forms::Label*>()) {
+        if (!label->autoSize() || label->wordWrap())
+            continue;
+        const QSize fitted = label->size();
+        label->adjustSize();
+        EXPECT_EQ(label->size(), fitted) << label->objectName().toStdString();
+    }
+}
+
 TEST_F(WindowFixture, AMessageCarriesTheWholeTextOfABoxHoldingANul) {
     ModalCatcher catcher;
     QString pasted = QStringLiteral("1x5");

@@ -36,8 +36,38 @@ void Label::fitToCaption() {
     // A wrapping label keeps its width and grows or shrinks in height; any other fits its caption.
     if (wordWrap())
         resize(width(), heightForWidth(width()));
+    else if (text().isEmpty())
+        adjustSize();  // nothing to measure
     else
-        adjustSize();
+        resize(unwrappedSize());
+}
+
+// The size QLabel's size hint gives a plain caption that does not wrap (what adjustSize would set), from
+// one measurement of the text: the size hint lays it out three times over, for the minimum size too,
+// and the labels' fitting was most of the window's construction.
+QSize Label::unwrappedSize() const {
+    ensurePolished();
+    const QFontMetrics metrics = fontMetrics();
+    const int align =
+        QStyle::visualAlignment(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment());
+    int hextra = 2 * margin();
+    int vextra = hextra;
+    int inset = indent();
+    if (inset < 0 && frameWidth() > 0)
+        inset = metrics.horizontalAdvance(QLatin1Char('x')) - 2 * margin();
+    if (inset > 0) {
+        if (align & (Qt::AlignLeft | Qt::AlignRight))
+            hextra += inset;
+        if (align & (Qt::AlignTop | Qt::AlignBottom))
+            vextra += inset;
+    }
+    const QMargins frame = contentsMargins();
+    const int room = (minimumWidth() > 0 ? minimumWidth() : 2000) - hextra - frame.left() - frame.right();
+    const int flags = align & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    const QRect box = metrics.boundingRect(0, 0, room, 2000, flags, text());
+    return QSize(box.width() + hextra + frame.left() + frame.right(),
+                 box.height() + vextra + frame.top() + frame.bottom())
+        .expandedTo(minimumSize());
 }
 
 void Label::setTextColor(const QColor& color) {

@@ -54,6 +54,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QSize unwrappedSize() const;
+
     bool m_autoSize = true;
     bool m_leftPressed = false;
     ClickHandler m_click;

@@ -4,6 +4,8 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPushButton>
 
 #include <functional>
@@ -111,7 +113,11 @@ void TForm1::placeWindow() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
-    setWindowIcon(QIcon(QStringLiteral(":/lansha-calculator.png")));
+    // Read with the built-in PNG reader: a reader left to detect the format loads every image-format
+    // plug-in to ask it first, which took a few milliseconds of each start.
+    QImageReader icon(QStringLiteral(":/lansha-calculator.png"), "png");
+    icon.setAutoDetectImageFormat(false);
+    setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     forms::centreOnScreen(*this);
 }
 
