@@ -5,8 +5,6 @@
 #include <QStyle>
 #include <QStyleOption>
 
-#include <algorithm>
-
 #include "forms/guard.h"
 
 namespace forms {
@@ -91,13 +89,18 @@ void Label::paintEvent(QPaintEvent* event) {
     // label's edge is clipped, as it always is.
     QPainter painter(this);
     drawFrame(&painter);
-    const int inset = margin() + std::max(indent(), 0);
-    QRect box = contentsRect().adjusted(inset, inset, -inset, -inset);
+    const int align =
+        QStyle::visualAlignment(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment());
+    QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    if (indent() > 0) {
+        box.adjust(align & Qt::AlignLeft ? indent() : 0, align & Qt::AlignTop ? indent() : 0,
+                   align & Qt::AlignRight ? -indent() : 0, align & Qt::AlignBottom ? -indent() : 0);
+    }
     box.setWidth(box.width() + kWrapSlack);
     QStyleOption option;
     option.initFrom(this);
-    const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::TextWordWrap;
-    style()->drawItemText(&painter, box, flags, option.palette, isEnabled(), text(), foregroundRole());
+    style()->drawItemText(&painter, box, align | Qt::TextWordWrap, option.palette, isEnabled(), text(),
+                          foregroundRole());
 }
 
 void Label::mousePressEvent(QMouseEvent* event) {
