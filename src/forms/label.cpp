@@ -40,14 +40,18 @@ void Label::fitToCaption() {
         resize(unwrappedSize());
 }
 
+// The alignment QLabel lays a plain caption out with: the caption's own direction decides left and right.
+int Label::captionAlignment() const {
+    return QStyle::visualAlignment(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment());
+}
+
 // The size QLabel's size hint gives a plain caption that does not wrap (what adjustSize would set), from
 // one measurement of the text: the size hint lays it out three times over, for the minimum size too,
 // and the labels' fitting was most of the window's construction.
 QSize Label::unwrappedSize() const {
     ensurePolished();
     const QFontMetrics metrics = fontMetrics();
-    const int align =
-        QStyle::visualAlignment(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment());
+    const int align = captionAlignment();
     int hextra = 2 * margin();
     int vextra = hextra;
     int inset = indent();
@@ -89,12 +93,14 @@ void Label::paintEvent(QPaintEvent* event) {
     // label's edge is clipped, as it always is.
     QPainter painter(this);
     drawFrame(&painter);
-    const int align =
-        QStyle::visualAlignment(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment());
+    const int align = captionAlignment();
     QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    if (indent() > 0) {
-        box.adjust(align & Qt::AlignLeft ? indent() : 0, align & Qt::AlignTop ? indent() : 0,
-                   align & Qt::AlignRight ? -indent() : 0, align & Qt::AlignBottom ? -indent() : 0);
+    int inset = indent();
+    if (inset < 0 && frameWidth() > 0)
+        inset = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+    if (inset > 0) {
+        box.adjust(align & Qt::AlignLeft ? inset : 0, align & Qt::AlignTop ? inset : 0,
+                   align & Qt::AlignRight ? -inset : 0, align & Qt::AlignBottom ? -inset : 0);
     }
     box.setWidth(box.width() + kWrapSlack);
     QStyleOption option;

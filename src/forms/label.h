@@ -54,6 +54,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    int captionAlignment() const;
     QSize unwrappedSize() const;
 
     bool m_autoSize = true;
