@@ -61,25 +61,25 @@ grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$folder/licences/GCC-runtime.txt" ||
   fail "licences/GCC-runtime.txt lacks the GCC Runtime Library Exception"
 grep -q "winpthreads" "$folder/licences/winpthreads.txt" || fail "licences/winpthreads.txt does not cover winpthreads"
 while IFS= read -r dll; do
-  grep -qF "${dll#"$folder"/}" "$folder/licences/README.txt" || fail "licences/README.txt does not name ${dll#"$folder"/}"
-done < <(find "$folder" -name '*.dll')
+  grep -qF "$dll" "$folder/licences/README.txt" || fail "licences/README.txt does not name $dll"
+done < <(find "$folder" -name '*.dll' -printf '%P\n')
 grep -q "双击 Project1.exe" "$folder/使用说明.txt" || fail "使用说明.txt does not tell how to start the program"
 
 # What Explorer and Windows read from Project1.exe: the icon in four sizes, the version information and
 # the manifest.
 exe=$folder/Project1.exe
-wrestool -x --type=14 "$exe" >"$work/Project1.ico" || fail "Project1.exe has no icon"
-sizes=$(icotool -l "$work/Project1.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | tr '\n' ' ')
+wrestool -x --type=14 "$exe" >"$work/Project1.ico"
+sizes=$({ icotool -l "$work/Project1.ico" || true; } | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | tr '\n' ' ')
 [ "$sizes" = "16 32 48 256 " ] || fail "Project1.exe's icon has the sizes ${sizes:-none}, not 16 32 48 256"
-version=$(wrestool -x --type=16 "$exe" | iconv -c -f UTF-16LE -t UTF-8 | tr -d '\0')
+version=$(wrestool -x --raw --type=16 "$exe" | iconv -c -f UTF-16LE -t UTF-8 | tr -d '\0')
 for text in "ProductName岚砂理财计算器" "FileDescription岚砂理财计算器" "ProductVersion2.1" "FileVersion2.1"; do
   grep -qF "$text" <<<"$version" || fail "Project1.exe's version information lacks ${text}"
 done
-manifest=$(wrestool -x --type=24 "$exe")
+manifest=$(wrestool -x --raw --type=24 "$exe")
 for text in 'level="asInvoker"' '>PerMonitorV2<' 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
   grep -qF "$text" <<<"$manifest" || fail "Project1.exe's manifest lacks $text"
 done
-echo "Project1.exe: icon of $sizes px, version information and manifest"
+echo "Project1.exe: icon of ${sizes% } px, version information and manifest"
 
 XVFB_LOG=$work/xvfb.log start_xvfb 1024x768x24 -noreset
 wine_server_ready 1
