@@ -4,11 +4,32 @@
 include(GNUInstallDirs)
 
 if(WIN32)
+  # The icon Explorer shows (made by scripts/make-windows-icon.sh), the version information and the
+  # manifest. The window's own icon is set by the window and stays as it is.
+  set(CALC_RC_ICON ${PROJECT_SOURCE_DIR}/packaging/windows/Project1.ico)
+  set(CALC_RC_MANIFEST ${CMAKE_BINARY_DIR}/packaging/Project1.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/Project1.manifest.in ${CALC_RC_MANIFEST} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/Project1.rc.in ${CMAKE_BINARY_DIR}/packaging/Project1.rc
+                 @ONLY)
+  target_sources(Project1 PRIVATE ${CMAKE_BINARY_DIR}/packaging/Project1.rc)
+  set_property(SOURCE ${CMAKE_BINARY_DIR}/packaging/Project1.rc APPEND PROPERTY OBJECT_DEPENDS ${CALC_RC_ICON}
+                                                                                           ${CALC_RC_MANIFEST})
+
   # The players' zip: Project1.exe at the top with its DLLs beside it, so that a double-click starts it.
   install(TARGETS Project1 RUNTIME DESTINATION .)
 else()
   install(TARGETS Project1 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+
+# Folders made by the install get these, whatever the umask of the one who builds.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
+
+set(CALC_PACKAGE_MAINTAINER "Lansha calculator developers <maintainers@lansha-calculator.invalid>" CACHE STRING
+    "Maintainer field of the Debian package (Name <address>)")
+# The project has no web site yet: the placeholder's top-level domain is the reserved "invalid".
+set(CALC_PACKAGE_HOMEPAGE "https://lansha-calculator.invalid" CACHE STRING
+    "Home page named in the AppStream metadata; its screenshots/ folder holds the screenshot it names")
 
 if(UNIX AND NOT APPLE)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/lansha-calculator.desktop
@@ -17,6 +38,31 @@ if(UNIX AND NOT APPLE)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/lansha-calculator.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
+
+  # AppStream: what software centres list. The file is named after the component's id.
+  set(calc_appstream_id invalid.lansha_calculator.calculator)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/lansha-calculator.metainfo.xml.in
+                 ${CMAKE_BINARY_DIR}/packaging/${calc_appstream_id}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/${calc_appstream_id}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+  # The manual page and the changelog, compressed as Debian keeps them; the machine-readable copyright.
+  find_program(CALC_GZIP gzip REQUIRED)
+  set(calc_compressed "")
+  foreach(entry IN ITEMS "debian/Project1.1|Project1.1.gz" "debian/changelog|changelog.gz")
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 calc_source)
+    list(GET entry 1 calc_name)
+    set(calc_output ${CMAKE_BINARY_DIR}/packaging/${calc_name})
+    add_custom_command(OUTPUT ${calc_output} DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${calc_source}
+                       COMMAND ${CALC_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/${calc_source} > ${calc_output}
+                       VERBATIM)
+    list(APPEND calc_compressed ${calc_output})
+  endforeach()
+  add_custom_target(compressed_docs ALL DEPENDS ${calc_compressed})
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/Project1.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lansha-calculator)
 endif()
 
 if(WIN32 AND CMAKE_CROSSCOMPILING)
@@ -51,6 +97,53 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
     install(FILES ${calc_copy} DESTINATION ${calc_destination})
   endforeach()
   add_custom_target(windows_runtime ALL DEPENDS ${calc_stripped})
+
+  # The licence texts of what the zip carries, and where the sources of the bundled libraries come from.
+  # The MinGW run-time DLLs come from Debian packages, whose copyright files hold every notice and the
+  # texts of the licences apart from the GPL and LGPL (those are in /usr/share/common-licenses); the Qt
+  # for MinGW-w64 is built from the source package of the host's Qt, whose copyright file is the host's
+  # libqt6core6's.
+  function(calc_debian_origin file copyright_var source_var)
+    get_filename_component(file "${file}" REALPATH)
+    execute_process(COMMAND dpkg-query -S "${file}" OUTPUT_VARIABLE owner RESULT_VARIABLE status
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(REGEX REPLACE ":.*" "" package "${owner}")
+    if(status EQUAL 0)
+      execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}" ${package}
+                      OUTPUT_VARIABLE source)
+    endif()
+    if(NOT status EQUAL 0 OR NOT EXISTS /usr/share/doc/${package}/copyright)
+      message(WARNING "No Debian copyright file found for ${file}: its licence is missing from the zip")
+      return()
+    endif()
+    set(${copyright_var} /usr/share/doc/${package}/copyright PARENT_SCOPE)
+    set(${source_var} "${source}" PARENT_SCOPE)
+  endfunction()
+  list(GET CALC_MINGW_RUNTIME_DLLS 0 calc_libstdcxx)
+  list(GET CALC_MINGW_RUNTIME_DLLS 2 calc_winpthread)
+  calc_debian_origin(${calc_libstdcxx} calc_gcc_copyright CALC_GCC_SOURCE)
+  calc_debian_origin(${calc_winpthread} calc_winpthreads_copyright CALC_WINPTHREADS_SOURCE)
+  string(REGEX REPLACE " .*" "" CALC_GCC_SOURCE_NAME "${CALC_GCC_SOURCE}")
+  string(REGEX REPLACE " .*" "" CALC_WINPTHREADS_SOURCE_NAME "${CALC_WINPTHREADS_SOURCE}")
+  set(CALC_QT_VERSION ${Qt6_VERSION})
+  set(CALC_QT_SOURCE "${Qt6_VERSION}+dfsg")
+  set(calc_licences ${CMAKE_BINARY_DIR}/licences)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/licences-README.txt.in ${calc_licences}/README.txt @ONLY)
+  foreach(entry IN ITEMS "/usr/share/common-licenses/GPL-3|GPL-3.txt" "/usr/share/common-licenses/LGPL-3|LGPL-3.txt"
+                         "/usr/share/doc/libqt6core6/copyright|Qt.txt" "${calc_gcc_copyright}|GCC-runtime.txt"
+                         "${calc_winpthreads_copyright}|winpthreads.txt")
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 calc_source)
+    list(GET entry 1 calc_name)
+    if(EXISTS "${calc_source}")
+      configure_file(${calc_source} ${calc_licences}/${calc_name} COPYONLY)
+    endif()
+  endforeach()
+  install(DIRECTORY ${calc_licences}/ DESTINATION licences)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/qt-mingw/plugins.patch ${PROJECT_SOURCE_DIR}/scripts/build-qt-mingw.sh
+          DESTINATION licences/qt-mingw)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/使用说明.txt DESTINATION .)
 elseif(WIN32)
   # Beside Project1.exe: the Qt DLLs and plug-ins it loads (windeployqt).
   if(Qt6_VERSION VERSION_LESS 6.5)
@@ -61,24 +154,23 @@ elseif(WIN32)
   install(SCRIPT ${calc_deploy_script})
 endif()
 
-set(CALC_PACKAGE_MAINTAINER "Lansha calculator developers" CACHE STRING
-    "Maintainer field of the Debian package (Name <address>)")
-
 set(CPACK_PACKAGE_NAME "lansha-calculator")
 set(CPACK_PACKAGE_VENDOR "Lansha calculator developers")
 set(CPACK_PACKAGE_CONTACT "${CALC_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Finance calculator and crafting clicker for players of 岚砂")
+# Lines of at most 80 characters, as they stand in the package's control file.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "One fixed-size window with four pages: what training a life skill by crafting costs, stall trade after "
-       "the 5 % tax and the 1 % purchase fee with the resale profit, an auto-crafting clicker driven by hot "
-       "keys, and jade top-up against buying game money directly. It reads and writes no file and opens no "
-       "network connection.")
+       "One fixed-size window with four pages: what training a life skill by crafting\n"
+       "costs, stall trade after the 5 % tax and the 1 % purchase fee with the resale\n"
+       "profit, an auto-crafting clicker driven by hot keys, and jade top-up against\n"
+       "buying game money directly. It reads and writes no file and opens no network\n"
+       "connection.")
 set(CPACK_STRIP_FILES ON)
 
 if(UNIX AND NOT APPLE)
   set(CPACK_GENERATOR "DEB")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+  set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
   # The Qt and C++ libraries come from dpkg-shlibdeps; the captions are Chinese and need a CJK font, which
   # no library names.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

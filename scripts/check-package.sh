@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a throwaway root and starts the unpacked Project1 on a private
-# Xvfb display until its window is mapped. With a file name as argument, also saves a screenshot there.
+# Builds the Debian package, checks it with lintian, unpacks it into a throwaway root, checks its desktop entry
+# and AppStream metadata, and starts the unpacked Project1 on a private Xvfb display until its window is
+# mapped. With a file name as argument, also saves a screenshot there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 shot=${1:-}
@@ -25,14 +26,23 @@ grep -q 'libqt6widgets6' <<<"$depends" || fail "no Qt dependency in: $depends"
 grep -q 'fonts-wqy-microhei' <<<"$depends" || fail "no CJK font dependency in: $depends"
 dpkg --dry-run -i "$deb" >/dev/null || fail "its dependencies cannot be met on this machine"
 
+# What Debian asks of a package: no error and no warning (information tags are fine).
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian finds errors or warnings"
+
 root=$work/root
 dpkg -x "$deb" "$root"
+metainfo=usr/share/metainfo/invalid.lansha_calculator.calculator.metainfo.xml
 for file in usr/bin/Project1 usr/share/applications/lansha-calculator.desktop \
             usr/share/icons/hicolor/64x64/apps/lansha-calculator.png \
-            usr/share/icons/hicolor/scalable/apps/lansha-calculator.svg; do
+            usr/share/icons/hicolor/scalable/apps/lansha-calculator.svg "$metainfo" \
+            usr/share/man/man1/Project1.1.gz usr/share/doc/lansha-calculator/copyright \
+            usr/share/doc/lansha-calculator/changelog.gz; do
   [ -f "$root/$file" ] || fail "missing from the package: /$file"
 done
 desktop-file-validate "$root/usr/share/applications/lansha-calculator.desktop"
+# The software centres' metadata, alone and together with the desktop entry and icons it names.
+appstreamcli validate --no-net "$root/$metainfo" || fail "appstreamcli rejects /$metainfo"
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the package's tree"
 
 XVFB_LOG=$work/xvfb.log start_xvfb 1024x768x24 -noreset || fail "Xvfb did not start"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM

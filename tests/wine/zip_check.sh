@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The players' zip: CPack builds it from the Windows build, it is unpacked into a fresh folder, and
-# Project1.exe from there starts under Wine on a private Xvfb with nothing on Wine's path but the
-# unpacked folder: its window maps with its caption.
+# The players' zip: CPack builds it from the Windows build, it is unpacked into a fresh folder, its licence
+# texts and notes and the resources of Project1.exe are checked, and Project1.exe from there starts under
+# Wine on a private Xvfb with nothing on Wine's path but the unpacked folder: its window maps with its
+# caption.
 # Usage: zip_check.sh <Windows build dir> <Wine prefix> <work dir>
 set -euo pipefail
 build=$1
@@ -35,10 +36,50 @@ for file in Project1.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindow
   libgcc_s_seh-1.dll libwinpthread-1.dll; do
   [ -f "$folder/$file" ] || missing+=" $file"
 done
+for file in LICENSE.txt 使用说明.txt licences/README.txt licences/GPL-3.txt licences/LGPL-3.txt licences/Qt.txt \
+  licences/GCC-runtime.txt licences/winpthreads.txt licences/qt-mingw/plugins.patch \
+  licences/qt-mingw/build-qt-mingw.sh; do
+  [ -s "$folder/$file" ] || missing+=" $file"
+done
 if [ -n "$missing" ]; then
   echo "FAIL: the zip's folder lacks:$missing" >&2
   exit 1
 fi
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# The licence texts are the licences they are named for, and the note names every DLL the folder holds.
+grep -q "MIT License" "$folder/LICENSE.txt" || fail "LICENSE.txt is not the MIT licence"
+grep -q "GNU GENERAL PUBLIC LICENSE" "$folder/licences/GPL-3.txt" && grep -q "Version 3" "$folder/licences/GPL-3.txt" ||
+  fail "licences/GPL-3.txt is not the GPL version 3"
+grep -q "GNU LESSER GENERAL PUBLIC LICENSE" "$folder/licences/LGPL-3.txt" &&
+  grep -q "Version 3" "$folder/licences/LGPL-3.txt" || fail "licences/LGPL-3.txt is not the LGPL version 3"
+grep -q "LGPL-3" "$folder/licences/Qt.txt" || fail "licences/Qt.txt does not name Qt's licence"
+grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$folder/licences/GCC-runtime.txt" ||
+  fail "licences/GCC-runtime.txt lacks the GCC Runtime Library Exception"
+grep -q "winpthreads" "$folder/licences/winpthreads.txt" || fail "licences/winpthreads.txt does not cover winpthreads"
+while IFS= read -r dll; do
+  grep -qF "$dll" "$folder/licences/README.txt" || fail "licences/README.txt does not name $dll"
+done < <(find "$folder" -name '*.dll' -printf '%P\n')
+grep -q "双击 Project1.exe" "$folder/使用说明.txt" || fail "使用说明.txt does not tell how to start the program"
+
+# What Explorer and Windows read from Project1.exe: the icon in four sizes, the version information and
+# the manifest.
+exe=$folder/Project1.exe
+wrestool -x --type=14 "$exe" >"$work/Project1.ico"
+sizes=$({ icotool -l "$work/Project1.ico" || true; } | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | tr '\n' ' ')
+[ "$sizes" = "16 32 48 256 " ] || fail "Project1.exe's icon has the sizes ${sizes:-none}, not 16 32 48 256"
+version=$(wrestool -x --raw --type=16 "$exe" | iconv -c -f UTF-16LE -t UTF-8 | tr -d '\0')
+for text in "ProductName岚砂理财计算器" "FileDescription岚砂理财计算器" "ProductVersion2.1" "FileVersion2.1"; do
+  grep -qF "$text" <<<"$version" || fail "Project1.exe's version information lacks ${text}"
+done
+manifest=$(wrestool -x --raw --type=24 "$exe")
+for text in 'level="asInvoker"' '>PerMonitorV2<' 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
+  grep -qF "$text" <<<"$manifest" || fail "Project1.exe's manifest lacks $text"
+done
+echo "Project1.exe: icon of ${sizes% } px, version information and manifest"
 
 XVFB_LOG=$work/xvfb.log start_xvfb 1024x768x24 -noreset
 wine_server_ready 1
