@@ -76,11 +76,22 @@ std::int16_t toCoordinate(std::int32_t value) {
                                                               std::numeric_limits<std::int16_t>::max()));
 }
 
+bool isShownPopup(const QWindow* window) { return window->type() == Qt::Popup && window->isVisible(); }
+
 bool popupShown() {
     const QWindowList windows = QGuiApplication::topLevelWindows();
-    return std::any_of(windows.begin(), windows.end(),
-                       [](const QWindow* w) { return w->type() == Qt::Popup && w->isVisible(); });
+    return std::any_of(windows.begin(), windows.end(), isShownPopup);
 }
+
+// Closes our popups, as a click outside them does.
+void closePopups() {
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (isShownPopup(window))
+            window->close();
+}
+
+// How long a click waits at most for its release to be delivered (see mouseUp()).
+constexpr std::chrono::milliseconds kReleaseBound{300};
 
 xcb_window_t rootOf(xcb_connection_t* connection) {
     int screenNumber = 0;
@@ -303,7 +314,7 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
         return false;
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
     if (key->event != m_root)
-        return false;
+        return popupKey(type, *key);
     // The pointer-button bits of the state play no part in a key grab.
     const Registration* registration = registrationFor(key->detail, key->state & 0xff);
     if (registration == nullptr)
@@ -314,12 +325,44 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
         // window. The release then goes to that window, which never saw the press.
         xcb_ungrab_keyboard(m_connection, key->time);
         xcb_flush(m_connection);
-        HotKeyReceiver* receiver = registration->receiver;
-        const std::int32_t id = registration->id;
-        QMetaObject::invokeMethod(
-            &m_deliveries, [this, receiver, id] { deliver(receiver, id); }, Qt::QueuedConnection);
+        queue(*registration, false);
     }
     return true;
+}
+
+// A popup of ours (a context menu) grabs the keyboard while it is open, and while it does the passive
+// grabs on the root never fire: a hot key would go to the popup and be lost. It is recognised here
+// instead; the popup closes, as a click outside it would close it, and the key acts.
+bool X11Desktop::popupKey(std::uint8_t type, const xcb_key_press_event_t& key) {
+    if (type == XCB_KEY_RELEASE) {
+        // The release of a key taken from a popup goes nowhere either.
+        const auto taken = std::find(m_keysTakenFromPopups.begin(), m_keysTakenFromPopups.end(), key.detail);
+        if (taken == m_keysTakenFromPopups.end())
+            return false;
+        m_keysTakenFromPopups.erase(taken);
+        return true;
+    }
+    if (!popupShown())
+        return false;
+    const Registration* registration = registrationFor(key.detail, key.state & 0xff);
+    if (registration == nullptr)
+        return false;
+    m_keysTakenFromPopups.push_back(key.detail);
+    queue(*registration, true);
+    return true;
+}
+
+void X11Desktop::queue(const Registration& registration, bool closingPopups) {
+    HotKeyReceiver* receiver = registration.receiver;
+    const std::int32_t id = registration.id;
+    QMetaObject::invokeMethod(
+        &m_deliveries,
+        [this, receiver, id, closingPopups] {
+            if (closingPopups)
+                closePopups();
+            deliver(receiver, id);
+        },
+        Qt::QueuedConnection);
 }
 
 void X11Desktop::deliver(HotKeyReceiver* receiver, std::int32_t id) {
@@ -340,8 +383,12 @@ std::optional<Point> X11Desktop::cursorPos() {
 }
 
 void X11Desktop::setCursorPos(Point position) {
-    xcb_warp_pointer(m_connection, XCB_NONE, m_root, 0, 0, 0, 0, toCoordinate(position.x),
-                     toCoordinate(position.y));
+    // An absolute XTest motion, in the same stream as the synthesised buttons: where a window manager
+    // holds the pointer's events after a press (to focus the window clicked), it holds the move behind
+    // the click's release as well. A pointer warp would be applied at once and carry the held release
+    // along to the new position, turning the click into a drag.
+    xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root,
+                        toCoordinate(position.x), toCoordinate(position.y), 0);
     xcb_flush(m_connection);
 }
 
@@ -374,7 +421,25 @@ void X11Desktop::mouseDown(MouseButton button) {
 }
 
 void X11Desktop::mouseUp(MouseButton button) {
-    fakeInput(XCB_BUTTON_RELEASE, button == MouseButton::Left ? XCB_BUTTON_INDEX_1 : XCB_BUTTON_INDEX_3);
+    const bool left = button == MouseButton::Left;
+    fakeInput(XCB_BUTTON_RELEASE, left ? XCB_BUTTON_INDEX_1 : XCB_BUTTON_INDEX_3);
+    awaitRelease(left ? XCB_BUTTON_MASK_1 : XCB_BUTTON_MASK_3);
+}
+
+// A window manager's hold of the pointer does not hold the keyboard: key 1 sent right after a click
+// would reach the game before the click's release, with the button still down. The server shows the
+// button down until it has delivered the release, so wait for that, a moment at most (a button the
+// player holds down stays down).
+void X11Desktop::awaitRelease(std::uint16_t buttonMask) {
+    const auto deadline = std::chrono::steady_clock::now() + kReleaseBound;
+    for (;;) {
+        const Owned<xcb_query_pointer_reply_t> reply(
+            xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
+        if (reply == nullptr || (reply->mask & buttonMask) == 0 ||
+            std::chrono::steady_clock::now() >= deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void X11Desktop::sleep(std::int32_t milliseconds) {
