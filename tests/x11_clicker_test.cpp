@@ -19,6 +19,7 @@
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -453,6 +454,25 @@ TEST_F(X11ClickerTest, HeldHotKeysReachTheProgramInEveryLockState) {
     QTest::qWait(200);
     for (const std::string& press : m_game->presses())
         EXPECT_TRUE(press == "key Num_Lock" || press == "key Caps_Lock") << press;
+}
+
+// A hot key's press makes the keyboard ours until the key goes up. While the player still holds
+// PageUp, the keys typed meanwhile go to the game, as they would without the hot key.
+TEST_F(X11ClickerTest, WhileAHotKeyIsHeldTheGameStillGetsTheOtherKeys) {
+    auto form = openWindow();
+    m_player->moveTo(31, 32);
+    std::thread hand = m_player->holdAside(kPrior, 800);
+    const bool captured = QTest::qWaitFor([&] { return text(*form, "Edit35") == "31"; });
+    m_player->tapKey(XK_a);
+    const bool stillHeld = !m_player->handDone();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_player->handDone(); }));
+    hand.join();
+    ASSERT_TRUE(captured);
+    ASSERT_TRUE(stillHeld) << "the key was typed while PageUp was held";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const std::vector<std::string> presses = m_game->presses();
+        return std::find(presses.begin(), presses.end(), "key a") != presses.end();
+    })) << joined(m_game->presses());
 }
 
 // The keypad key acts as PageUp only while NumLock is off, and a changed keyboard mapping is followed.

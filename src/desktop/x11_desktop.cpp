@@ -383,12 +383,11 @@ std::optional<Point> X11Desktop::cursorPos() {
 }
 
 void X11Desktop::setCursorPos(Point position) {
-    // An absolute XTest motion, in the same stream as the synthesised buttons: where a window manager
-    // holds the pointer's events after a press (to focus the window clicked), it holds the move behind
-    // the click's release as well. A pointer warp would be applied at once and carry the held release
-    // along to the new position, turning the click into a drag.
-    xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root,
-                        toCoordinate(position.x), toCoordinate(position.y), 0);
+    // A warp, applied at once. The server moves the pointer at once for an XTest motion too, even while
+    // a window manager holds the pointer's events: neither keeps a held release where its click was
+    // made. mouseUp() waits for the release instead.
+    xcb_warp_pointer(m_connection, XCB_NONE, m_root, 0, 0, 0, 0, toCoordinate(position.x),
+                     toCoordinate(position.y));
     xcb_flush(m_connection);
 }
 
@@ -426,10 +425,11 @@ void X11Desktop::mouseUp(MouseButton button) {
     awaitRelease(left ? XCB_BUTTON_MASK_1 : XCB_BUTTON_MASK_3);
 }
 
-// A window manager's hold of the pointer does not hold the keyboard: key 1 sent right after a click
-// would reach the game before the click's release, with the button still down. The server shows the
-// button down until it has delivered the release, so wait for that, a moment at most (a button the
-// player holds down stays down).
+// A window manager holds the pointer's events for a moment when a button goes down on a window (a
+// synchronous grab, to focus and raise it), and the click's release waits with them. A move sent
+// meanwhile would carry the release along, and key 1 (the keyboard is not held) would reach the game
+// before it, with the button still down. The server shows the button down until it has delivered the
+// release: wait for that, a moment at most (a button the player holds down stays down).
 void X11Desktop::awaitRelease(std::uint16_t buttonMask) {
     const auto deadline = std::chrono::steady_clock::now() + kReleaseBound;
     for (;;) {

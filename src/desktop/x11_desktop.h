@@ -13,9 +13,9 @@
 // that what the handler synthesises while the player still holds the key reaches the focused window.
 // While a popup of ours (a context menu) holds the keyboard, the hot keys reach it instead of the root:
 // the filter takes them there too, and the popup closes.
-// Input is synthesised with XTest, the cursor moves included, so that a window manager's hold of the
-// pointer after a click keeps them in order; a click returns once its release has been delivered (or
-// after a moment). Every request is flushed at once.
+// Input is synthesised with XTest and the cursor is moved with a pointer warp; a click returns once the
+// server has delivered its release (a window manager may hold it a moment), or after a bound, so that
+// nothing sent next overtakes it. Every request is flushed at once.
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
