@@ -106,6 +106,24 @@ public:
         return events;
     }
 
+    // Waits until the window has been given the release of every key 1 and button press it was given.
+    // The game writes its log as the events reach it, a moment after the program sent them: a log read
+    // as soon as the cycle ends may still lack the release of its last click.
+    bool waitForReleases() const {
+        return QTest::qWaitFor(
+            [&] {
+                int open = 0;
+                for (const Given& event : given()) {
+                    if (event.kind == "button" || (event.kind == "key" && event.what == "1"))
+                        ++open;
+                    else if (event.kind == "button-up" || (event.kind == "key-up" && event.what == "1"))
+                        --open;
+                }
+                return open <= 0;
+            },
+            5000);
+    }
+
     // The presses only (key and button), as text: "key 1", "button 1@150,120".
     std::vector<std::string> presses() const {
         std::vector<std::string> result;
@@ -549,6 +567,7 @@ TEST_F(X11ClickerTest, AHeldInsertStartsTheCycleWithTheToolKeyForTheGame) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClickerState == 1; }, 10000));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return form->ClickerState == 2 && !form->tmr5->enabled(); }, 30000));
+        ASSERT_TRUE(m_game->waitForReleases());
 
         // N = 1, M = 2: key 1, craft all, a bag click; the renewal's key 1 and craft all; a last bag click
         // unless the end's tick came first in that second.
@@ -587,10 +606,15 @@ TEST_F(X11ClickerTest, AHeldInsertStartsTheCycleWithTheToolKeyForTheGame) {
                       expected[i])
                 << joined(trace);
         }
-        // The waits happened: 1 s before the start's click, 2 s between the renewal's key and its click.
-        EXPECT_GE(seen[2].time - seen[0].time, 950u);
-        EXPECT_GE(seen[8].time - seen[6].time, 1950u);
-        EXPECT_GE(seen[4].time - seen[2].time, 950u) << "the first bag click a second after craft all";
+        // The waits happened: 1 s before the start's click, 2 s between the renewal's key and its click,
+        // 1 s from the click to the first bag click. From below only, and with slack: the timers count
+        // from when a step was due, which may be up to the late margin before it was sent, and the
+        // server stamps an event when it handles it, later on a busy machine.
+        constexpr std::uint32_t kSlack = 100;
+        EXPECT_GE(seen[2].time - seen[0].time, 1000u - kSlack);
+        EXPECT_GE(seen[8].time - seen[6].time, 2000u - kSlack);
+        EXPECT_GE(seen[4].time - seen[2].time, 1000u - kSlack)
+            << "the first bag click a second after craft all";
         expectNoHotKeyPressGiven();
     }
     ASSERT_TRUE(m_player->setLocks(false, false));
@@ -783,7 +807,7 @@ TEST_F(X11ClickerUnderAWindowManagerTest, InsertWhileCraftingLeavesEveryClickWhe
     ASSERT_TRUE(QTest::qWaitFor([&] { return count("button-up", "3") > bagClicks; }, 5000));
     m_player->hold(kDelete, 80);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !crafting(*form); }));
-    QTest::qWait(200);
+    ASSERT_TRUE(m_game->waitForReleases());
     EXPECT_EQ(count("button", "1"), 4) << "the start and three Inserts";
     expectEveryClickWhereItWasMade();
     expectNoHotKeyPressGiven();
@@ -806,7 +830,7 @@ TEST_F(X11ClickerUnderAWindowManagerTest, InsertWithARenewalPendingLeavesEveryCl
         << "the renewal's craft-all click";
     m_player->hold(kDelete, 80);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !crafting(*form); }));
-    QTest::qWait(200);
+    ASSERT_TRUE(m_game->waitForReleases());
     // Insert enabled the per-tool count again, so a second renewal may have come before the stop.
     EXPECT_GE(count("key", "1"), 3) << "the start, the Insert and the renewal; " << joined(m_game->presses());
     expectEveryClickWhereItWasMade();
