@@ -135,9 +135,9 @@ void Win32Desktop::mouseUp(MouseButton button) {
     sendMouse(button == MouseButton::Left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP);
 }
 
-void Win32Desktop::sleep(std::int32_t milliseconds) {
-    if (milliseconds > 0)
-        Sleep(static_cast<DWORD>(milliseconds));
+void Win32Desktop::sleep(std::chrono::milliseconds duration) {
+    if (duration.count() > 0)
+        Sleep(static_cast<DWORD>(duration.count()));
 }
 
 void Win32Desktop::beginPreciseTiming() {

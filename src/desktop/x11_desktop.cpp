@@ -42,16 +42,16 @@ const KeyMap* keyMapOf(std::uint32_t virtualKey) {
     return nullptr;
 }
 
-// The Windows modifier flags in X terms: Alt, Control, Shift, Windows key.
+// The modifier flags in X terms.
 std::uint16_t xModifiers(std::uint32_t modifiers) {
     std::uint16_t state = 0;
-    if (modifiers & 0x1)
+    if (modifiers & modifier::kAlt)
         state |= XCB_MOD_MASK_1;
-    if (modifiers & 0x2)
+    if (modifiers & modifier::kControl)
         state |= XCB_MOD_MASK_CONTROL;
-    if (modifiers & 0x4)
+    if (modifiers & modifier::kShift)
         state |= XCB_MOD_MASK_SHIFT;
-    if (modifiers & 0x8)
+    if (modifiers & modifier::kWin)
         state |= XCB_MOD_MASK_4;
     return state;
 }
@@ -442,14 +442,12 @@ void X11Desktop::awaitRelease(std::uint16_t buttonMask) {
     }
 }
 
-void X11Desktop::sleep(std::int32_t milliseconds) {
-    if (milliseconds > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+void X11Desktop::sleep(std::chrono::milliseconds duration) {
+    if (duration.count() > 0)
+        std::this_thread::sleep_for(duration);
 }
 
-// To the microsecond: the clock is the steady clock the default clockMicroseconds() reads.
-void X11Desktop::sleepUntil(std::int64_t deadline) {
-    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
-}
+// To the microsecond, on the clock itself.
+void X11Desktop::sleepUntil(Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
 
 }  // namespace desktop

@@ -51,8 +51,8 @@ public:
     void keyUp(std::uint32_t virtualKey) override;
     void mouseDown(MouseButton button) override;
     void mouseUp(MouseButton button) override;
-    void sleep(std::int32_t milliseconds) override;
-    void sleepUntil(std::int64_t deadline) override;
+    void sleep(std::chrono::milliseconds duration) override;
+    void sleepUntil(Clock::time_point deadline) override;
 
 private:
     struct Grab {

@@ -356,7 +356,7 @@ void checkPreciseTiming(desktop::Win32Desktop& backEnd) {
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&before);
     for (int i = 0; i < 20; ++i)
-        backEnd.sleep(1);
+        backEnd.sleep(std::chrono::milliseconds(1));
     QueryPerformanceCounter(&after);
     std::printf("precise timing: timeBeginPeriod(1) held; 20 x sleep(1) took %.1f ms\n",
                 1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
