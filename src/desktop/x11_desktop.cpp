@@ -10,6 +10,7 @@
 #include <limits>
 #include <thread>
 
+#include <X11/keysym.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
@@ -20,7 +21,6 @@ namespace desktop {
 namespace {
 
 using x11::Owned;
-namespace keysym = x11::keysym;
 
 // The keysym of each key the program uses and, where the keypad has a key that acts as it while NumLock
 // is off, that one.
@@ -30,9 +30,9 @@ struct KeyMap {
     std::uint32_t keypadKeysym;  // 0: none
 };
 constexpr KeyMap kKeyMap[] = {
-    {kVkPrior, keysym::kPrior, keysym::kKpPrior},    {kVkNext, keysym::kNext, keysym::kKpNext},
-    {kVkHome, keysym::kHome, keysym::kKpHome},       {kVkInsert, keysym::kInsert, keysym::kKpInsert},
-    {kVkDelete, keysym::kDelete, keysym::kKpDelete}, {kVk1, keysym::kDigit1, 0},
+    {kVkPrior, XK_Prior, XK_KP_Prior},    {kVkNext, XK_Next, XK_KP_Next},
+    {kVkHome, XK_Home, XK_KP_Home},       {kVkInsert, XK_Insert, XK_KP_Insert},
+    {kVkDelete, XK_Delete, XK_KP_Delete}, {kVk1, XK_1, 0},
 };
 
 const KeyMap* keyMapOf(std::uint32_t virtualKey) {
@@ -175,8 +175,8 @@ std::vector<xcb_keycode_t> X11Desktop::keycodesOf(std::uint32_t keysym) const {
 void X11Desktop::findLockMasks() {
     m_numLockMask = 0;
     m_scrollLockMask = 0;
-    const std::vector<xcb_keycode_t> numLock = keycodesOf(keysym::kNumLock);
-    const std::vector<xcb_keycode_t> scrollLock = keycodesOf(keysym::kScrollLock);
+    const std::vector<xcb_keycode_t> numLock = keycodesOf(XK_Num_Lock);
+    const std::vector<xcb_keycode_t> scrollLock = keycodesOf(XK_Scroll_Lock);
     const Owned<xcb_get_modifier_mapping_reply_t> reply(
         xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr));
     if (reply == nullptr)
