@@ -85,7 +85,10 @@ public:
     virtual std::optional<Point> cursorPos() = 0;
     virtual void setCursorPos(Point position) = 0;
 
-    // Synthesised input, to the window with the keyboard focus or under the cursor.
+    // Synthesised input, to the window with the keyboard focus or under the cursor. Cursor moves, keys
+    // and buttons reach the windows in the order they were made, a button's release at the place of its
+    // press: nothing made after mouseUp() overtakes the release, even where a window manager holds the
+    // pointer's events for a moment after a press.
     virtual void keyDown(std::uint32_t virtualKey) = 0;
     virtual void keyUp(std::uint32_t virtualKey) = 0;
     virtual void mouseDown(MouseButton button) = 0;
