@@ -347,7 +347,9 @@ bool X11Desktop::popupKey(std::uint8_t type, const xcb_key_press_event_t& key) {
     const Registration* registration = registrationFor(key.detail, key.state & 0xff);
     if (registration == nullptr)
         return false;
-    m_keysTakenFromPopups.push_back(key.detail);
+    if (std::find(m_keysTakenFromPopups.begin(), m_keysTakenFromPopups.end(), key.detail) ==
+        m_keysTakenFromPopups.end())
+        m_keysTakenFromPopups.push_back(key.detail);
     queue(*registration, true);
     return true;
 }
