@@ -743,12 +743,7 @@ protected:
             GTEST_SKIP() << "openbox is not installed (or did not start)";
     }
 
-    int count(const char* kind, const char* what) const {
-        int n = 0;
-        for (const Given& event : m_game->given())
-            n += event.kind == kind && event.what == what ? 1 : 0;
-        return n;
-    }
+    int count(const char* kind, const char* what) const { return count(m_game->given(), kind, what); }
 
     // Every press and release of the cycle's clicks is where that click was made (left on craft all,
     // right on the bag slot), and key 1 never comes while a button is held.
