@@ -11,24 +11,16 @@ done
 [ -f /usr/share/ibus/component/libpinyin.xml ] || { echo "skipped: ibus-libpinyin is not installed" >&2; exit 77; }
 
 work=$(mktemp -d)
-display_pid=""
-cleanup() {
-  [ -n "$display_pid" ] && kill "$display_pid" 2>/dev/null && wait "$display_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
+# shellcheck source=scripts/xvfb.sh
+source "$(dirname "$0")/../scripts/xvfb.sh" # start_xvfb adds stop_xvfb to the trap above
 
 # ibus keeps its settings, its address and the engine's user dictionary under the home folder: a
 # throwaway one.
 export HOME=$work/home XDG_CACHE_HOME=$work/home/cache XDG_CONFIG_HOME=$work/home/config
 export XDG_DATA_HOME=$work/home/data GSETTINGS_BACKEND=memory
 mkdir -p "$HOME"
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-display_pid=$!
-for _ in $(seq 100); do grep -q . "$work/display" && break; sleep 0.1; done
-grep -q . "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
+XVFB_LOG=$work/xvfb.log start_xvfb 1024x768x24 || exit 1
 
 export BINARY=$binary
 dbus-run-session -- bash ${IBUS_TRACE:+-x} -c '

@@ -30,7 +30,7 @@ int main() {
         std::puts("FAIL: PageUp could not be registered as a hot key");
         return 1;
     }
-    native.desktop->sleep(1);
+    native.desktop->sleep(std::chrono::milliseconds(1));
     native.desktop->releaseHotKeys(printer);
     std::puts("PASS: the back end opened, PageUp registered and released");
     return 0;

@@ -4,25 +4,25 @@
 // pointer and holds the hot keys as a finger does, the press and the release sent apart. Timing is
 // checked only from below (the waits must have happened), never from above, so a slow machine passes.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <X11/keysym.h>
 #include <unistd.h>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -39,53 +39,45 @@
 #include "desktop/native.h"
 #include "forms/edit.h"
 #include "forms/timer.h"
+#include "support/child_process.h"
 #include "support/virtual_display.h"
 #include "support/widget_helpers.h"
 
-extern char** environ;
-
 namespace {
 
-constexpr xcb_keysym_t kPrior = 0xff55, kNext = 0xff56, kInsert = 0xff63, kHome = 0xff50, kDelete = 0xffff,
-                       kKpPrior = 0xff9a, kNumLock = 0xff7f, kCapsLock = 0xffe5;
+constexpr xcb_keysym_t kPrior = XK_Prior, kNext = XK_Next, kInsert = XK_Insert, kHome = XK_Home,
+                       kDelete = XK_Delete, kKpPrior = XK_KP_Prior, kNumLock = XK_Num_Lock,
+                       kCapsLock = XK_Caps_Lock;
 
 // One event the game's window was given, as xrecorder logs it.
 struct Given {
-    std::uint32_t time;  // server milliseconds
-    std::string kind;    // key, key-up, button, button-up
-    std::string what;    // keysym name or button number
-    int x, y;            // pointer on the root window
+    std::uint32_t time;   // server milliseconds
+    std::string kind;     // key, key-up, button, button-up
+    std::string what;     // keysym name or button number
+    int x, y;             // pointer on the root window
+    std::uint32_t state;  // modifiers and buttons held just before it
 };
 
 // The game: xrecorder, another process with a window over the whole screen, on top and with the keyboard
 // focus, logging every key and button event it is given.
 class Game {
 public:
-    bool start(const std::string& display) {
+    // managed: an ordinary window that the window manager frames and focuses, as a game's is.
+    bool start(const std::string& display, bool managed = false) {
         char path[] = "/tmp/x11_clicker_game_XXXXXX";
         const int fd = mkstemp(path);
         if (fd < 0)
             return false;
-        close(fd);
         m_log = path;
-        const char* argv[] = {CALC_XRECORDER, "--display", display.c_str(), "--releases", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, m_log.c_str(), O_WRONLY | O_TRUNC, 0);
-        const int spawned =
-            posix_spawn(&m_pid, CALC_XRECORDER, &actions, nullptr, const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            m_pid = -1;
-            return false;
-        }
-        return QTest::qWaitFor([&] { return log().find("# ready") != std::string::npos; }, 10000);
+        std::vector<std::string> argv = {CALC_XRECORDER, "--display", display, "--releases"};
+        if (managed)
+            argv.push_back("--managed");
+        const bool started = m_recorder.start(argv, -1, fd);
+        close(fd);
+        return started && QTest::qWaitFor([&] { return log().find("# ready") != std::string::npos; }, 10000);
     }
     ~Game() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
+        m_recorder.stop();
         if (!m_log.empty())
             unlink(m_log.c_str());
     }
@@ -105,10 +97,31 @@ public:
                 continue;
             std::istringstream fields(line);
             Given event{};
-            if (fields >> event.time >> event.kind >> event.what >> event.x >> event.y)
+            std::string state;
+            if (fields >> event.time >> event.kind >> event.what >> event.x >> event.y >> state) {
+                event.state = static_cast<std::uint32_t>(std::stoul(state, nullptr, 16));
                 events.push_back(event);
+            }
         }
         return events;
+    }
+
+    // Waits until the window has been given the release of every key 1 and button press it was given.
+    // The game writes its log as the events reach it, a moment after the program sent them: a log read
+    // as soon as the cycle ends may still lack the release of its last click.
+    bool waitForReleases() const {
+        return QTest::qWaitFor(
+            [&] {
+                int open = 0;
+                for (const Given& event : given()) {
+                    if (event.kind == "button" || (event.kind == "key" && event.what == "1"))
+                        ++open;
+                    else if (event.kind == "button-up" || (event.kind == "key-up" && event.what == "1"))
+                        --open;
+                }
+                return open <= 0;
+            },
+            5000);
     }
 
     // The presses only (key and button), as text: "key 1", "button 1@150,120".
@@ -124,7 +137,7 @@ public:
     }
 
 private:
-    pid_t m_pid = -1;
+    support::ChildProcess m_recorder;
     std::string m_log;
 };
 
@@ -194,6 +207,12 @@ public:
 
     void moveTo(std::int16_t x, std::int16_t y) {
         xcb_warp_pointer(m_connection, XCB_NONE, m_screen->root, 0, 0, 0, 0, x, y);
+        sync();
+    }
+
+    void click(std::uint8_t button) {
+        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         sync();
     }
 
@@ -285,51 +304,33 @@ private:
 class KeyHolder {
 public:
     KeyHolder(const std::string& display, const std::vector<std::string>& keys) {
-        int input[2], output[2];
-        if (pipe(input) != 0 || pipe(output) != 0)
+        support::Pipe input, output;
+        if (!input.open() || !output.open())
             return;
-        std::vector<std::string> args = {CALC_XHOLDKEY, "--display", display};
-        args.insert(args.end(), keys.begin(), keys.end());
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        posix_spawn_file_actions_addclose(&actions, input[1]);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(input[0]);
-        close(output[1]);
-        m_stdin = input[1];
+        std::vector<std::string> argv = {CALC_XHOLDKEY, "--display", display};
+        argv.insert(argv.end(), keys.begin(), keys.end());
+        if (!m_holder.start(argv, input.read, output.write))
+            return;
+        output.closeWrite();
+        m_stdin = input.write;
+        input.write = -1;
         // One line per key once its grab stands.
-        std::string line;
-        pollfd ready{output[0], POLLIN, 0};
-        char c = 0;
-        while (m_lines.size() < keys.size() && poll(&ready, 1, 20000) > 0 && read(output[0], &c, 1) == 1) {
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            m_lines.push_back(line);
-            line.clear();
-        }
-        close(output[0]);
+        while (m_lines.size() < keys.size())
+            if (const std::optional<std::string> line = support::readLine(output.read, 20000))
+                m_lines.push_back(*line);
+            else
+                break;
     }
     ~KeyHolder() {
+        // It lets go of the keys when its standard input ends.
         if (m_stdin >= 0)
             close(m_stdin);
-        if (m_pid > 0)
-            waitpid(m_pid, nullptr, 0);
+        m_holder.wait();
     }
     const std::vector<std::string>& lines() const { return m_lines; }
 
 private:
-    pid_t m_pid = -1;
+    support::ChildProcess m_holder;
     int m_stdin = -1;
     std::vector<std::string> m_lines;
 };
@@ -357,11 +358,18 @@ struct NoReceiver : desktop::HotKeyReceiver {
 
 class X11ClickerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite() { startSession(false); }
+    // A display of its own, with a window manager when asked (and openbox can be started).
+    static void startSession(bool withManager) {
         s_display = std::make_unique<VirtualDisplay>();
         if (!s_display->start()) {
             s_display.reset();
             return;
+        }
+        if (withManager) {
+            s_manager = std::make_unique<WindowManager>();
+            if (!s_manager->start(s_display->name()))
+                s_manager.reset();
         }
         setenv("DISPLAY", s_display->name().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -375,6 +383,7 @@ protected:
     }
     static void TearDownTestSuite() {
         s_application.reset();
+        s_manager.reset();
         s_display.reset();
     }
 
@@ -386,13 +395,14 @@ protected:
         m_player = std::make_unique<Player>(s_display->name());
     }
 
-    // The program's window, then the game over it with the keyboard focus.
+    // The program's window, then the game over it with the keyboard focus (a managed window when a
+    // window manager runs).
     std::unique_ptr<TForm1> openWindow() {
         auto form = std::make_unique<TForm1>(*m_native.desktop);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         m_game = std::make_unique<Game>();
-        EXPECT_TRUE(m_game->start(s_display->name())) << "xrecorder did not come up";
+        EXPECT_TRUE(m_game->start(s_display->name(), s_manager != nullptr)) << "xrecorder did not come up";
         return form;
     }
 
@@ -423,6 +433,7 @@ protected:
 
     static constexpr std::int16_t kCraftX = 150, kCraftY = 120, kBagX = 400, kBagY = 300;
     static inline std::unique_ptr<VirtualDisplay> s_display;
+    static inline std::unique_ptr<WindowManager> s_manager;
     static inline std::unique_ptr<QApplication> s_application;
     desktop::NativeDesktop m_native;
     std::unique_ptr<Player> m_player;
@@ -461,6 +472,25 @@ TEST_F(X11ClickerTest, HeldHotKeysReachTheProgramInEveryLockState) {
     QTest::qWait(200);
     for (const std::string& press : m_game->presses())
         EXPECT_TRUE(press == "key Num_Lock" || press == "key Caps_Lock") << press;
+}
+
+// A hot key's press makes the keyboard ours until the key goes up. While the player still holds
+// PageUp, the keys typed meanwhile go to the game, as they would without the hot key.
+TEST_F(X11ClickerTest, WhileAHotKeyIsHeldTheGameStillGetsTheOtherKeys) {
+    auto form = openWindow();
+    m_player->moveTo(31, 32);
+    std::thread hand = m_player->holdAside(kPrior, 800);
+    const bool captured = QTest::qWaitFor([&] { return text(*form, "Edit35") == "31"; });
+    m_player->tapKey(XK_a);
+    const bool stillHeld = !m_player->handDone();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_player->handDone(); }));
+    hand.join();
+    ASSERT_TRUE(captured);
+    ASSERT_TRUE(stillHeld) << "the key was typed while PageUp was held";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const std::vector<std::string> presses = m_game->presses();
+        return std::find(presses.begin(), presses.end(), "key a") != presses.end();
+    })) << joined(m_game->presses());
 }
 
 // The keypad key acts as PageUp only while NumLock is off, and a changed keyboard mapping is followed.
@@ -537,6 +567,7 @@ TEST_F(X11ClickerTest, AHeldInsertStartsTheCycleWithTheToolKeyForTheGame) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClickerState == 1; }, 10000));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return form->ClickerState == 2 && !form->tmr5->enabled(); }, 30000));
+        ASSERT_TRUE(m_game->waitForReleases());
 
         // N = 1, M = 2: key 1, craft all, a bag click; the renewal's key 1 and craft all; a last bag click
         // unless the end's tick came first in that second.
@@ -575,10 +606,15 @@ TEST_F(X11ClickerTest, AHeldInsertStartsTheCycleWithTheToolKeyForTheGame) {
                       expected[i])
                 << joined(trace);
         }
-        // The waits happened: 1 s before the start's click, 2 s between the renewal's key and its click.
-        EXPECT_GE(seen[2].time - seen[0].time, 950u);
-        EXPECT_GE(seen[8].time - seen[6].time, 1950u);
-        EXPECT_GE(seen[4].time - seen[2].time, 950u) << "the first bag click a second after craft all";
+        // The waits happened: 1 s before the start's click, 2 s between the renewal's key and its click,
+        // 1 s from the click to the first bag click. From below only, and with slack: the timers count
+        // from when a step was due, which may be up to the late margin before it was sent, and the
+        // server stamps an event when it handles it, later on a busy machine.
+        constexpr std::uint32_t kSlack = 100;
+        EXPECT_GE(seen[2].time - seen[0].time, 1000u - kSlack);
+        EXPECT_GE(seen[8].time - seen[6].time, 2000u - kSlack);
+        EXPECT_GE(seen[4].time - seen[2].time, 1000u - kSlack)
+            << "the first bag click a second after craft all";
         expectNoHotKeyPressGiven();
     }
     ASSERT_TRUE(m_player->setLocks(false, false));
@@ -693,6 +729,165 @@ TEST_F(X11ClickerTest, UnderAWaylandSessionThePageSaysWhichWindowsTheInputReache
         EXPECT_EQ(note->accessibleName(), expected);
         EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("clickerUnavailable")), nullptr);
     }
+}
+
+// The same desktop with a window manager (openbox), and the game a window it manages: a button press on
+// the game is held by the manager for a moment (to focus and raise it) before the game gets it.
+class X11ClickerUnderAWindowManagerTest : public X11ClickerTest {
+protected:
+    static void SetUpTestSuite() { startSession(true); }
+
+    void SetUp() override {
+        X11ClickerTest::SetUp();
+        if (!IsSkipped() && !s_manager)
+            GTEST_SKIP() << "openbox is not installed (or did not start)";
+    }
+
+    int count(const char* kind, const char* what) const { return count(m_game->given(), kind, what); }
+
+    // Every press and release of the cycle's clicks is where that click was made (left on craft all,
+    // right on the bag slot), and key 1 never comes while a button is held.
+    void expectEveryClickWhereItWasMade() const {
+        const std::vector<Given> events = m_game->given();
+        std::vector<std::string> trace;
+        for (const Given& e : events) {
+            char state[16];
+            std::snprintf(state, sizeof state, "%x", e.state);
+            trace.push_back(e.kind + " " + e.what + "@" + std::to_string(e.x) + "," + std::to_string(e.y) +
+                            " s" + state);
+        }
+        constexpr std::uint32_t kButtonsHeld =
+            XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+        for (const Given& e : events) {
+            if (e.kind == "button" || e.kind == "button-up") {
+                const bool left = e.what == "1";
+                const std::pair<int, int> made =
+                    left ? std::pair<int, int>(kCraftX, kCraftY) : std::pair<int, int>(kBagX, kBagY);
+                EXPECT_EQ(std::make_pair(e.x, e.y), made)
+                    << e.kind << " " << e.what << " at " << e.time << "; " << joined(trace);
+            } else if (e.kind == "key" && e.what == "1") {
+                EXPECT_EQ(e.state & kButtonsHeld, 0u) << "key 1 at " << e.time << "; " << joined(trace);
+            }
+        }
+        EXPECT_EQ(count(events, "button", "1"), count(events, "button-up", "1")) << joined(trace);
+        EXPECT_EQ(count(events, "button", "3"), count(events, "button-up", "3")) << joined(trace);
+    }
+
+    static int count(const std::vector<Given>& events, const char* kind, const char* what) {
+        int n = 0;
+        for (const Given& event : events)
+            n += event.kind == kind && event.what == what ? 1 : 0;
+        return n;
+    }
+
+    bool crafting(TForm1& form) { return !box(form, "Edit39").isEnabled(); }
+};
+
+// The start's wait holds back the bag click that fell due in it; it runs right after the craft-all
+// click. Pressed at three moments of the second.
+TEST_F(X11ClickerUnderAWindowManagerTest, InsertWhileCraftingLeavesEveryClickWhereItWasMade) {
+    auto form = openWindow();
+    prepareCycle(*form, 60, 1);
+    m_player->hold(kInsert, 80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return crafting(*form) && count("button", "3") >= 1; }, 10000));
+    for (const int after : {100, 450, 800}) {
+        SCOPED_TRACE("Insert " + std::to_string(after) + " ms after a bag click");
+        const int bagClicks = count("button", "3"), craftClicks = count("button-up", "1");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return count("button", "3") > bagClicks; }, 5000));
+        QTest::qWait(after);
+        m_player->hold(kInsert, 80);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return count("button-up", "1") > craftClicks; }, 5000));
+    }
+    const int bagClicks = count("button-up", "3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("button-up", "3") > bagClicks; }, 5000));
+    m_player->hold(kDelete, 80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !crafting(*form); }));
+    ASSERT_TRUE(m_game->waitForReleases());
+    EXPECT_EQ(count("button", "1"), 4) << "the start and three Inserts";
+    expectEveryClickWhereItWasMade();
+    expectNoHotKeyPressGiven();
+}
+
+// Insert while a renewal is pending: the renewal falls due during the start's wait and runs right after
+// its craft-all click, beginning with key 1.
+TEST_F(X11ClickerUnderAWindowManagerTest, InsertWithARenewalPendingLeavesEveryClickWhereItWasMade) {
+    auto form = openWindow();
+    prepareCycle(*form, 2, 5);
+    forms::Timer& renewal = support::control<forms::Timer>(*form, "tmr2");
+    m_player->hold(kInsert, 80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return crafting(*form); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renewal.enabled(); }, 10000));
+    m_player->hold(kInsert, 80);
+    // The Insert's key 1, then the renewal's.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("key", "1") >= 3; }, 10000));
+    const int craftClicks = count("button-up", "1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("button-up", "1") > craftClicks; }, 10000))
+        << "the renewal's craft-all click";
+    m_player->hold(kDelete, 80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !crafting(*form); }));
+    ASSERT_TRUE(m_game->waitForReleases());
+    // Insert enabled the per-tool count again, so a second renewal may have come before the stop.
+    EXPECT_GE(count("key", "1"), 3) << "the start, the Insert and the renewal; " << joined(m_game->presses());
+    expectEveryClickWhereItWasMade();
+    expectNoHotKeyPressGiven();
+}
+
+// The context menu of one of the program's boxes grabs the keyboard for itself; the hot keys still act,
+// and the menu closes as a click outside it would close it.
+TEST_F(X11ClickerUnderAWindowManagerTest, TheHotKeysActWhileAContextMenuOfOursIsOpen) {
+    TForm1 form(*m_native.desktop);
+    support::control<QTabWidget>(form, "PageControl1").setCurrentIndex(2);  // the clicker's page
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // Framed and placed by the manager, so that the box is where the click goes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry() != form.geometry(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    forms::Edit& edit = box(form, "Edit39");
+    const QPoint at = edit.mapToGlobal(edit.rect().center());
+
+    // Right-clicks the box, and holds the key once its menu is open. The menu runs a loop of its own
+    // until it closes; should the key not close it, it is closed after a while, and that is a failure.
+    const auto holdWithTheMenuOpen = [&](xcb_keysym_t key) {
+        std::atomic<bool> open{false};
+        bool forced = false;
+        QElapsedTimer since;
+        since.start();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (popup != nullptr)
+                open = true;
+            if (popup != nullptr && since.elapsed() > 8000) {
+                forced = true;
+                popup->close();
+            }
+        });
+        watch.start(5);
+        std::thread hand = m_player->holdAside(key, 80, [&] {
+            for (int i = 0; i < 1000 && !open; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        });
+        m_player->moveTo(static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()));
+        m_player->click(XCB_BUTTON_INDEX_3);
+        const bool done = QTest::qWaitFor([&] { return m_player->handDone(); }, 15000);
+        hand.join();
+        EXPECT_TRUE(done);
+        EXPECT_TRUE(open) << "the context menu opened";
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 9000));
+        EXPECT_FALSE(forced) << "the key closed the menu";
+    };
+
+    holdWithTheMenuOpen(kPrior);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text(form, "Edit35") == QString::number(at.x()); }))
+        << "PageUp captured";
+    EXPECT_EQ(text(form, "Edit36"), QString::number(at.y()));
+
+    // The stop enables the two boxes again: one of them disabled shows that it ran.
+    box(form, "Edit40").setEnabled(false);
+    holdWithTheMenuOpen(kDelete);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box(form, "Edit40").isEnabled(); })) << "Delete stopped";
+    EXPECT_EQ(edit.text(), "") << "no key reached the box";
 }
 
 }  // namespace

@@ -17,58 +17,6 @@
 
 namespace {
 
-// openbox on the display, until the object ends.
-class WindowManager {
-public:
-    bool start(const std::string& display) {
-        const char* argv[] = {"openbox", "--sm-disable", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        setenv("DISPLAY", display.c_str(), 1);
-        const int spawned =
-            posix_spawnp(&m_pid, "openbox", &actions, nullptr, const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            m_pid = -1;
-            return false;
-        }
-        return waitUntilManaging(display);
-    }
-    ~WindowManager() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-private:
-    // A window manager announces itself on the root window (_NET_SUPPORTING_WM_CHECK).
-    static bool waitUntilManaging(const std::string& display) {
-        xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        static constexpr char kName[] = "_NET_SUPPORTING_WM_CHECK";
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
-        bool managing = false;
-        for (int attempt = 0; atom != nullptr && attempt < 200 && !managing; ++attempt) {
-            xcb_get_property_reply_t* property = xcb_get_property_reply(
-                connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
-                nullptr);
-            managing = property != nullptr && xcb_get_property_value_length(property) > 0;
-            std::free(property);
-            if (!managing)
-                usleep(50000);
-        }
-        std::free(atom);
-        xcb_disconnect(connection);
-        return managing;
-    }
-
-    pid_t m_pid = -1;
-};
-
 TEST(X11Window, TheWholeWindowFrameIncludedFirstShowsCentredOnTheWorkArea) {
     VirtualDisplay display;
     if (!display.start())

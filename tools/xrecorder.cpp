@@ -1,18 +1,22 @@
 // Records the key and button presses that the X server delivers to a window of this client covering
 // the whole screen, on top of every other window and with the keyboard focus: what a program that
 // sits under the pointer and has the focus (a game, say) is given. One line per event, with the time
-// the server stamped it (event time field, milliseconds) and the pointer position on the root window
-// at that event:
+// the server stamped it (event time field, milliseconds), the pointer position on the root window
+// at that event and the modifier and button state just before it (0x100: button 1 held):
 //
-//   <server_ms> key <keysym> <root_x> <root_y>
-//   <server_ms> button <button> <root_x> <root_y>
+//   <server_ms> key <keysym> <root_x> <root_y> <state>
+//   <server_ms> button <button> <root_x> <root_y> <state>
 //
 // and with --releases also "key-up" and "button-up" lines. Comment lines start with "#": the first,
 // "# ready <server_ms>", is written once the window is mapped and focused, so that a script can wait
 // for it before it sends anything; "# focus lost <server_ms>" says that another window took the
 // keyboard focus (keys go there from then on).
 //
-// Usage: xrecorder [--display NAME] [--duration SECONDS] [--releases]
+// With --managed the window is an ordinary top-level window that the window manager frames and
+// focuses (asked for full screen), as a game's window is: a manager holds the pointer's events for a
+// moment when a button goes down on it. Without it the window is override-redirect: no manager sees it.
+//
+// Usage: xrecorder [--display NAME] [--duration SECONDS] [--releases] [--managed]
 // Runs until SIGINT or SIGTERM, or for the given duration; exit status 0, or 1 when the display
 // cannot be used.
 #include <xcb/xcb.h>
@@ -40,6 +44,7 @@ struct Options {
     const char* display = nullptr;
     double duration = 0;  // seconds; 0: until a signal
     bool releases = false;
+    bool managed = false;
 };
 
 bool parse(int argc, char* argv[], Options& options) {
@@ -54,6 +59,8 @@ bool parse(int argc, char* argv[], Options& options) {
                 return false;
         } else if (arg == "--releases") {
             options.releases = true;
+        } else if (arg == "--managed") {
+            options.managed = true;
         } else {
             return false;
         }
@@ -63,10 +70,11 @@ bool parse(int argc, char* argv[], Options& options) {
 
 class Recorder {
 public:
-    Recorder(xtools::Display display, bool releases)
+    Recorder(xtools::Display display, const Options& options)
         : m_connection(display.connection),
           m_screen(display.screen),
-          m_releases(releases),
+          m_releases(options.releases),
+          m_managed(options.managed),
           m_keySymbols(xcb_key_symbols_alloc(m_connection)) {}
     ~Recorder() {
         xcb_key_symbols_free(m_keySymbols);
@@ -76,18 +84,37 @@ public:
     // Maps the window over the whole screen, raises it and takes the keyboard focus.
     bool open() {
         m_window = xcb_generate_id(m_connection);
-        const std::uint32_t values[] = {
-            1,  // override-redirect: no window manager moves, decorates or lowers it
-            XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
-                XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
-                XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_PROPERTY_CHANGE};
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_screen->root, 0, 0,
-                          m_screen->width_in_pixels, m_screen->height_in_pixels, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
-                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        const std::uint32_t events = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                                     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                     XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE |
+                                     XCB_EVENT_MASK_PROPERTY_CHANGE;
+        if (m_managed) {
+            // A window the manager frames; it must be able to paint (InputOutput) to be managed.
+            const std::uint32_t values[] = {m_screen->black_pixel, events};
+            xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_screen->root, 0, 0,
+                              m_screen->width_in_pixels, m_screen->height_in_pixels, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual,
+                              XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+            static constexpr char kTitle[] = "game";
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NAME,
+                                XCB_ATOM_STRING, 8, sizeof kTitle - 1, kTitle);
+            const xcb_atom_t state = atom("_NET_WM_STATE"), fullScreen = atom("_NET_WM_STATE_FULLSCREEN");
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window, state, XCB_ATOM_ATOM, 32, 1,
+                                &fullScreen);
+        } else {
+            const std::uint32_t values[] = {
+                1,  // override-redirect: no window manager moves, decorates or lowers it
+                events};
+            xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_screen->root, 0, 0,
+                              m_screen->width_in_pixels, m_screen->height_in_pixels, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                              XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        }
         xcb_map_window(m_connection, m_window);
-        const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-        xcb_configure_window(m_connection, m_window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        if (!m_managed) {
+            const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+            xcb_configure_window(m_connection, m_window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        }
         xcb_flush(m_connection);
         // The focus can only be given to a viewable window.
         bool mapped = false;
@@ -120,6 +147,15 @@ public:
     }
 
 private:
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            m_connection,
+            xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return value;
+    }
+
     void handle(xcb_generic_event_t* event) {
         const std::uint8_t type = event->response_type & 0x7f;
         switch (type) {
@@ -130,8 +166,9 @@ private:
                 return;
             // Column 0: the key's symbol without modifiers, as the keyboard mapping gives it.
             const xcb_keysym_t keysym = xcb_key_symbols_get_keysym(m_keySymbols, key->detail, 0);
-            std::printf("%u %s %s %d %d\n", key->time, type == XCB_KEY_PRESS ? "key" : "key-up",
-                        xtools::keysymName(keysym).c_str(), key->root_x, key->root_y);
+            std::printf("%u %s %s %d %d 0x%x\n", key->time, type == XCB_KEY_PRESS ? "key" : "key-up",
+                        xtools::keysymName(keysym).c_str(), key->root_x, key->root_y,
+                        static_cast<unsigned>(key->state));
             return;
         }
         case XCB_BUTTON_PRESS:
@@ -139,8 +176,9 @@ private:
             auto* button = reinterpret_cast<xcb_button_press_event_t*>(event);
             if (type == XCB_BUTTON_RELEASE && !m_releases)
                 return;
-            std::printf("%u %s %u %d %d\n", button->time, type == XCB_BUTTON_PRESS ? "button" : "button-up",
-                        button->detail, button->root_x, button->root_y);
+            std::printf("%u %s %u %d %d 0x%x\n", button->time,
+                        type == XCB_BUTTON_PRESS ? "button" : "button-up", button->detail, button->root_x,
+                        button->root_y, static_cast<unsigned>(button->state));
             return;
         }
         case XCB_FOCUS_OUT: {
@@ -167,6 +205,7 @@ private:
     xcb_connection_t* m_connection;
     xcb_screen_t* m_screen;
     bool m_releases;
+    bool m_managed;
     xcb_key_symbols_t* m_keySymbols;
     xcb_window_t m_window = XCB_NONE;
 };
@@ -176,7 +215,8 @@ private:
 int main(int argc, char* argv[]) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fputs("usage: xrecorder [--display NAME] [--duration SECONDS] [--releases]\n", stderr);
+        std::fputs("usage: xrecorder [--display NAME] [--duration SECONDS] [--releases] [--managed]\n",
+                   stderr);
         return 2;
     }
     std::optional<xtools::Display> display = xtools::openDisplay(options.display);
@@ -190,7 +230,7 @@ int main(int argc, char* argv[]) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 
-    Recorder recorder(*display, options.releases);
+    Recorder recorder(*display, options);
     if (!recorder.open()) {
         std::fputs("xrecorder: the window could not be mapped and focused\n", stderr);
         return 1;

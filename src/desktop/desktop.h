@@ -10,6 +10,19 @@
 
 namespace desktop {
 
+// The clock of the waits and of the window's timers: one monotonic clock for both.
+using Clock = std::chrono::steady_clock;
+
+// Modifier flags of a hot key (the Windows numbering; each back end maps them). A hot key registered
+// with kNone comes only while none of the others is held.
+namespace modifier {
+inline constexpr std::uint32_t kNone = 0;
+inline constexpr std::uint32_t kAlt = 0x1;
+inline constexpr std::uint32_t kControl = 0x2;
+inline constexpr std::uint32_t kShift = 0x4;
+inline constexpr std::uint32_t kWin = 0x8;
+}  // namespace modifier
+
 // Virtual-key codes of the keys the program uses (the Windows numbering; each back end maps them).
 inline constexpr std::uint32_t kVkPrior = 0x21;  // PageUp
 inline constexpr std::uint32_t kVkNext = 0x22;   // PageDown
@@ -42,7 +55,9 @@ inline bool isWaylandSession(const char* sessionType, const char* waylandDisplay
 }
 
 // A window that receives hot keys. hotKey() runs on the user-interface thread, with the id the key was
-// registered under; it must not throw.
+// registered under; it must not throw. Every back end delivers it queued: from the thread's event loop
+// (the loop of an open message box included) after the press, never from inside a call to the Desktop,
+// so a handler that is running (a wait of the cycle) finishes before the next key is handled.
 class HotKeyReceiver {
 public:
     virtual void hotKey(std::int32_t id) noexcept = 0;
@@ -58,8 +73,9 @@ public:
     // Adds text to the global atom table and returns its atom; the same text gives the same atom.
     virtual std::uint16_t addGlobalAtom(std::string_view text) = 0;
 
-    // From now on every press of the key with exactly these modifiers (0: none) anywhere on the desktop
-    // goes to receiver as hotKey(id) and to no other window. False when the key is held by someone else.
+    // From now on every press of the key with exactly these modifiers (modifier::kNone and the flags of
+    // namespace modifier) anywhere on the desktop goes to receiver as hotKey(id) and to no other window.
+    // False when the key is held by someone else.
     virtual bool registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::uint32_t modifiers,
                                 std::uint32_t virtualKey) = 0;
     // Ends every registration of receiver, as destroying its window does.
@@ -69,26 +85,26 @@ public:
     virtual std::optional<Point> cursorPos() = 0;
     virtual void setCursorPos(Point position) = 0;
 
-    // Synthesised input, to the window with the keyboard focus or under the cursor.
+    // Synthesised input, to the window with the keyboard focus or under the cursor. Cursor moves, keys
+    // and buttons reach the windows in the order they were made, a button's release at the place of its
+    // press: nothing made after mouseUp() overtakes the release, even where a window manager holds the
+    // pointer's events for a moment after a press.
     virtual void keyDown(std::uint32_t virtualKey) = 0;
     virtual void keyUp(std::uint32_t virtualKey) = 0;
     virtual void mouseDown(MouseButton button) = 0;
     virtual void mouseUp(MouseButton button) = 0;
 
     // Blocks the calling thread (the user-interface thread) for the given time.
-    virtual void sleep(std::int32_t milliseconds) = 0;
+    virtual void sleep(std::chrono::milliseconds duration) = 0;
 
-    // The clock the waits run on: monotonic, in microseconds from an arbitrary start.
-    virtual std::int64_t clockMicroseconds() {
-        using namespace std::chrono;
-        return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-    }
-    // Blocks until the clock reads deadline (not at all once it has passed), so that a chain of waits
+    // The time on Clock. A back end whose waits do not block (a test's) moves it on by what they skip.
+    virtual Clock::time_point time() { return Clock::now(); }
+    // Blocks until time() reaches deadline (not at all once it has passed), so that a chain of waits
     // keeps its schedule whatever the calls between them cost. Here to the nearest millisecond.
-    virtual void sleepUntil(std::int64_t deadline) {
-        const std::int64_t left = deadline - clockMicroseconds();
-        if (left > 0)
-            sleep(static_cast<std::int32_t>((left + 500) / 1000));
+    virtual void sleepUntil(Clock::time_point deadline) {
+        const Clock::duration left = deadline - time();
+        if (left > Clock::duration::zero())
+            sleep(std::chrono::round<std::chrono::milliseconds>(left));
     }
 
     // A cycle of timed input begins or ends (they come in pairs): a back end whose system timer is

@@ -68,10 +68,10 @@ void FakeDesktop::keyUp(std::uint32_t virtualKey) { record("keyUp " + hex(virtua
 void FakeDesktop::mouseDown(MouseButton button) { record(std::string("mouseDown ") + buttonName(button)); }
 void FakeDesktop::mouseUp(MouseButton button) { record(std::string("mouseUp ") + buttonName(button)); }
 
-void FakeDesktop::sleep(std::int32_t milliseconds) {
-    record("sleep " + std::to_string(milliseconds));
-    if (milliseconds > 0)
-        m_now += milliseconds;
+void FakeDesktop::sleep(std::chrono::milliseconds duration) {
+    record("sleep " + std::to_string(duration.count()));
+    if (duration.count() > 0)
+        m_now += duration.count();
 }
 
 void FakeDesktop::beginPreciseTiming() { record("beginPreciseTiming"); }

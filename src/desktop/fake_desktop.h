@@ -31,9 +31,10 @@ public:
     void keyUp(std::uint32_t virtualKey) override;
     void mouseDown(MouseButton button) override;
     void mouseUp(MouseButton button) override;
-    void sleep(std::int32_t milliseconds) override;
-    // The fake clock; sleepUntil() waits on it through sleep(), so a wait is recorded as "sleep 1000".
-    std::int64_t clockMicroseconds() override { return m_now * 1000; }
+    void sleep(std::chrono::milliseconds duration) override;
+    // The fake clock on Clock, from when the fake was made; sleepUntil() waits on it through sleep(), so a
+    // wait is recorded as "sleep 1000".
+    Clock::time_point time() override { return m_origin + std::chrono::milliseconds(m_now); }
     void beginPreciseTiming() override;
     void endPreciseTiming() override;
 
@@ -54,7 +55,8 @@ public:
     // Another program holds this key: registering it fails.
     void holdElsewhere(std::uint32_t virtualKey, std::uint32_t modifiers = 0);
 
-    // Presses a key as the user would; true when it went to a receiver as a hot key.
+    // Presses a key as the user would; true when it went to a receiver as a hot key. The receiver gets
+    // it at once, inside this call, as an event loop would hand it over.
     bool pressKey(std::uint32_t virtualKey, std::uint32_t modifiers = 0);
 
     // The id registered for a key, if any.
@@ -69,6 +71,7 @@ private:
 
     void record(std::string what);
 
+    Clock::time_point m_origin = Clock::now();
     std::int64_t m_now = 0;
     std::optional<Point> m_cursor = Point{};
     std::vector<Call> m_calls;

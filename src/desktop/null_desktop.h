@@ -18,7 +18,7 @@ public:
     void keyUp(std::uint32_t) override {}
     void mouseDown(MouseButton) override {}
     void mouseUp(MouseButton) override {}
-    void sleep(std::int32_t) override {}
+    void sleep(std::chrono::milliseconds) override {}
 };
 
 }  // namespace desktop

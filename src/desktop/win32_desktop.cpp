@@ -7,6 +7,8 @@
 // After windows.h, which it needs.
 #include <mmsystem.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace desktop {
@@ -43,11 +45,22 @@ void sendKey(std::uint32_t virtualKey, DWORD flags) {
     SendInput(1, &input, sizeof input);
 }
 
-void sendMouse(DWORD flags) {
+void sendMouse(DWORD flags, LONG dx = 0, LONG dy = 0) {
     INPUT input{};
     input.type = INPUT_MOUSE;
+    input.mi.dx = dx;
+    input.mi.dy = dy;
     input.mi.dwFlags = flags;
     SendInput(1, &input, sizeof input);
+}
+
+// A pixel offset on the virtual desktop as the absolute coordinate (0 to 65535 across its extent) that
+// the system maps back onto that pixel: the smallest one at or past the pixel's left (top) edge.
+LONG normalised(std::int64_t offset, int extent) {
+    if (extent <= 0)
+        return 0;
+    const std::int64_t value = (offset * 65536 + extent - 1) / extent;
+    return static_cast<LONG>(std::clamp<std::int64_t>(value, 0, 65535));
 }
 
 }  // namespace
@@ -100,7 +113,16 @@ std::optional<Point> Win32Desktop::cursorPos() {
     return Point{static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y)};
 }
 
-void Win32Desktop::setCursorPos(Point position) { SetCursorPos(position.x, position.y); }
+// A move queued with the clicks: SetCursorPos would apply at once, ahead of a click's events still
+// waiting in the input queue, and they would be handled at the new position. Absolute coordinates on
+// the whole virtual desktop, so that monitors left of or above the main one are reached too.
+void Win32Desktop::setCursorPos(Point position) {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK,
+              normalised(std::int64_t{position.x} - left, width),
+              normalised(std::int64_t{position.y} - top, height));
+}
 
 void Win32Desktop::keyDown(std::uint32_t virtualKey) { sendKey(virtualKey, 0); }
 void Win32Desktop::keyUp(std::uint32_t virtualKey) { sendKey(virtualKey, KEYEVENTF_KEYUP); }
@@ -113,9 +135,9 @@ void Win32Desktop::mouseUp(MouseButton button) {
     sendMouse(button == MouseButton::Left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP);
 }
 
-void Win32Desktop::sleep(std::int32_t milliseconds) {
-    if (milliseconds > 0)
-        Sleep(static_cast<DWORD>(milliseconds));
+void Win32Desktop::sleep(std::chrono::milliseconds duration) {
+    if (duration.count() > 0)
+        Sleep(static_cast<DWORD>(duration.count()));
 }
 
 void Win32Desktop::beginPreciseTiming() {

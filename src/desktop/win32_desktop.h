@@ -26,7 +26,7 @@ public:
     void keyUp(std::uint32_t virtualKey) override;
     void mouseDown(MouseButton button) override;
     void mouseUp(MouseButton button) override;
-    void sleep(std::int32_t milliseconds) override;
+    void sleep(std::chrono::milliseconds duration) override;
     // The system timer ticks every 15.6 ms unless someone asks for more: a cycle asks for 1 ms
     // (timeBeginPeriod), so that its waits and the window's timers keep to the millisecond.
     void beginPreciseTiming() override;

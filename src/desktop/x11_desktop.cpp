@@ -10,6 +10,7 @@
 #include <limits>
 #include <thread>
 
+#include <X11/keysym.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
@@ -20,7 +21,6 @@ namespace desktop {
 namespace {
 
 using x11::Owned;
-namespace keysym = x11::keysym;
 
 // The keysym of each key the program uses and, where the keypad has a key that acts as it while NumLock
 // is off, that one.
@@ -30,9 +30,9 @@ struct KeyMap {
     std::uint32_t keypadKeysym;  // 0: none
 };
 constexpr KeyMap kKeyMap[] = {
-    {kVkPrior, keysym::kPrior, keysym::kKpPrior},    {kVkNext, keysym::kNext, keysym::kKpNext},
-    {kVkHome, keysym::kHome, keysym::kKpHome},       {kVkInsert, keysym::kInsert, keysym::kKpInsert},
-    {kVkDelete, keysym::kDelete, keysym::kKpDelete}, {kVk1, keysym::kDigit1, 0},
+    {kVkPrior, XK_Prior, XK_KP_Prior},    {kVkNext, XK_Next, XK_KP_Next},
+    {kVkHome, XK_Home, XK_KP_Home},       {kVkInsert, XK_Insert, XK_KP_Insert},
+    {kVkDelete, XK_Delete, XK_KP_Delete}, {kVk1, XK_1, 0},
 };
 
 const KeyMap* keyMapOf(std::uint32_t virtualKey) {
@@ -42,16 +42,16 @@ const KeyMap* keyMapOf(std::uint32_t virtualKey) {
     return nullptr;
 }
 
-// The Windows modifier flags in X terms: Alt, Control, Shift, Windows key.
+// The modifier flags in X terms.
 std::uint16_t xModifiers(std::uint32_t modifiers) {
     std::uint16_t state = 0;
-    if (modifiers & 0x1)
+    if (modifiers & modifier::kAlt)
         state |= XCB_MOD_MASK_1;
-    if (modifiers & 0x2)
+    if (modifiers & modifier::kControl)
         state |= XCB_MOD_MASK_CONTROL;
-    if (modifiers & 0x4)
+    if (modifiers & modifier::kShift)
         state |= XCB_MOD_MASK_SHIFT;
-    if (modifiers & 0x8)
+    if (modifiers & modifier::kWin)
         state |= XCB_MOD_MASK_4;
     return state;
 }
@@ -76,11 +76,22 @@ std::int16_t toCoordinate(std::int32_t value) {
                                                               std::numeric_limits<std::int16_t>::max()));
 }
 
+bool isShownPopup(const QWindow* window) { return window->type() == Qt::Popup && window->isVisible(); }
+
 bool popupShown() {
     const QWindowList windows = QGuiApplication::topLevelWindows();
-    return std::any_of(windows.begin(), windows.end(),
-                       [](const QWindow* w) { return w->type() == Qt::Popup && w->isVisible(); });
+    return std::any_of(windows.begin(), windows.end(), isShownPopup);
 }
+
+// Closes our popups, as a click outside them does.
+void closePopups() {
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (isShownPopup(window))
+            window->close();
+}
+
+// How long a click waits at most for its release to be delivered (see mouseUp()).
+constexpr std::chrono::milliseconds kReleaseBound{300};
 
 xcb_window_t rootOf(xcb_connection_t* connection) {
     int screenNumber = 0;
@@ -164,8 +175,8 @@ std::vector<xcb_keycode_t> X11Desktop::keycodesOf(std::uint32_t keysym) const {
 void X11Desktop::findLockMasks() {
     m_numLockMask = 0;
     m_scrollLockMask = 0;
-    const std::vector<xcb_keycode_t> numLock = keycodesOf(keysym::kNumLock);
-    const std::vector<xcb_keycode_t> scrollLock = keycodesOf(keysym::kScrollLock);
+    const std::vector<xcb_keycode_t> numLock = keycodesOf(XK_Num_Lock);
+    const std::vector<xcb_keycode_t> scrollLock = keycodesOf(XK_Scroll_Lock);
     const Owned<xcb_get_modifier_mapping_reply_t> reply(
         xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr));
     if (reply == nullptr)
@@ -303,7 +314,7 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
         return false;
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
     if (key->event != m_root)
-        return false;
+        return popupKey(type, *key);
     // The pointer-button bits of the state play no part in a key grab.
     const Registration* registration = registrationFor(key->detail, key->state & 0xff);
     if (registration == nullptr)
@@ -314,12 +325,46 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
         // window. The release then goes to that window, which never saw the press.
         xcb_ungrab_keyboard(m_connection, key->time);
         xcb_flush(m_connection);
-        HotKeyReceiver* receiver = registration->receiver;
-        const std::int32_t id = registration->id;
-        QMetaObject::invokeMethod(
-            &m_deliveries, [this, receiver, id] { deliver(receiver, id); }, Qt::QueuedConnection);
+        queue(*registration, false);
     }
     return true;
+}
+
+// A popup of ours (a context menu) grabs the keyboard while it is open, and while it does the passive
+// grabs on the root never fire: a hot key would go to the popup and be lost. It is recognised here
+// instead; the popup closes, as a click outside it would close it, and the key acts.
+bool X11Desktop::popupKey(std::uint8_t type, const xcb_key_press_event_t& key) {
+    if (type == XCB_KEY_RELEASE) {
+        // The release of a key taken from a popup goes nowhere either.
+        const auto taken = std::find(m_keysTakenFromPopups.begin(), m_keysTakenFromPopups.end(), key.detail);
+        if (taken == m_keysTakenFromPopups.end())
+            return false;
+        m_keysTakenFromPopups.erase(taken);
+        return true;
+    }
+    if (!popupShown())
+        return false;
+    const Registration* registration = registrationFor(key.detail, key.state & 0xff);
+    if (registration == nullptr)
+        return false;
+    if (std::find(m_keysTakenFromPopups.begin(), m_keysTakenFromPopups.end(), key.detail) ==
+        m_keysTakenFromPopups.end())
+        m_keysTakenFromPopups.push_back(key.detail);
+    queue(*registration, true);
+    return true;
+}
+
+void X11Desktop::queue(const Registration& registration, bool closingPopups) {
+    HotKeyReceiver* receiver = registration.receiver;
+    const std::int32_t id = registration.id;
+    QMetaObject::invokeMethod(
+        &m_deliveries,
+        [this, receiver, id, closingPopups] {
+            if (closingPopups)
+                closePopups();
+            deliver(receiver, id);
+        },
+        Qt::QueuedConnection);
 }
 
 void X11Desktop::deliver(HotKeyReceiver* receiver, std::int32_t id) {
@@ -340,6 +385,9 @@ std::optional<Point> X11Desktop::cursorPos() {
 }
 
 void X11Desktop::setCursorPos(Point position) {
+    // A warp, applied at once. The server moves the pointer at once for an XTest motion too, even while
+    // a window manager holds the pointer's events: neither keeps a held release where its click was
+    // made. mouseUp() waits for the release instead.
     xcb_warp_pointer(m_connection, XCB_NONE, m_root, 0, 0, 0, 0, toCoordinate(position.x),
                      toCoordinate(position.y));
     xcb_flush(m_connection);
@@ -374,17 +422,34 @@ void X11Desktop::mouseDown(MouseButton button) {
 }
 
 void X11Desktop::mouseUp(MouseButton button) {
-    fakeInput(XCB_BUTTON_RELEASE, button == MouseButton::Left ? XCB_BUTTON_INDEX_1 : XCB_BUTTON_INDEX_3);
+    const bool left = button == MouseButton::Left;
+    fakeInput(XCB_BUTTON_RELEASE, left ? XCB_BUTTON_INDEX_1 : XCB_BUTTON_INDEX_3);
+    awaitRelease(left ? XCB_BUTTON_MASK_1 : XCB_BUTTON_MASK_3);
 }
 
-void X11Desktop::sleep(std::int32_t milliseconds) {
-    if (milliseconds > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+// A window manager holds the pointer's events for a moment when a button goes down on a window (a
+// synchronous grab, to focus and raise it), and the click's release waits with them. A move sent
+// meanwhile would carry the release along, and key 1 (the keyboard is not held) would reach the game
+// before it, with the button still down. The server shows the button down until it has delivered the
+// release: wait for that, a moment at most (a button the player holds down stays down).
+void X11Desktop::awaitRelease(std::uint16_t buttonMask) {
+    const auto deadline = std::chrono::steady_clock::now() + kReleaseBound;
+    for (;;) {
+        const Owned<xcb_query_pointer_reply_t> reply(
+            xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
+        if (reply == nullptr || (reply->mask & buttonMask) == 0 ||
+            std::chrono::steady_clock::now() >= deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
-// To the microsecond: the clock is the steady clock the default clockMicroseconds() reads.
-void X11Desktop::sleepUntil(std::int64_t deadline) {
-    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
+void X11Desktop::sleep(std::chrono::milliseconds duration) {
+    if (duration.count() > 0)
+        std::this_thread::sleep_for(duration);
 }
+
+// To the microsecond, on the clock itself.
+void X11Desktop::sleepUntil(Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
 
 }  // namespace desktop

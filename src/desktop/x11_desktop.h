@@ -11,8 +11,11 @@
 // receiver as a queued call, so a handler that opens a modal box runs outside Qt's xcb event processing.
 // A grabbed press keeps the keyboard with us until the key goes up; the filter ends that grab at once, so
 // that what the handler synthesises while the player still holds the key reaches the focused window.
-// Input is synthesised with XTest and the cursor is moved with a pointer warp; every request is flushed
-// at once.
+// While a popup of ours (a context menu) holds the keyboard, the hot keys reach it instead of the root:
+// the filter takes them there too, and the popup closes.
+// Input is synthesised with XTest and the cursor is moved with a pointer warp; a click returns once the
+// server has delivered its release (a window manager may hold it a moment), or after a bound, so that
+// nothing sent next overtakes it. Every request is flushed at once.
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
@@ -48,8 +51,8 @@ public:
     void keyUp(std::uint32_t virtualKey) override;
     void mouseDown(MouseButton button) override;
     void mouseUp(MouseButton button) override;
-    void sleep(std::int32_t milliseconds) override;
-    void sleepUntil(std::int64_t deadline) override;
+    void sleep(std::chrono::milliseconds duration) override;
+    void sleepUntil(Clock::time_point deadline) override;
 
 private:
     struct Grab {
@@ -76,7 +79,11 @@ private:
     void findLockMasks();
     std::vector<xcb_keycode_t> keycodesOf(std::uint32_t keysym) const;
     const Registration* registrationFor(xcb_keycode_t keycode, std::uint16_t state) const;
+    bool popupKey(std::uint8_t type, const xcb_key_press_event_t& key);
+    // Hands the key to its receiver as a queued call, closing our popups first when asked.
+    void queue(const Registration& registration, bool closingPopups);
     void deliver(HotKeyReceiver* receiver, std::int32_t id);
+    void awaitRelease(std::uint16_t buttonMask);
     void fakeInput(std::uint8_t type, std::uint8_t detail);
     void fakeKey(std::uint8_t type, std::uint32_t virtualKey);
 
@@ -86,6 +93,7 @@ private:
     std::uint16_t m_numLockMask = 0;
     std::uint16_t m_scrollLockMask = 0;
     std::vector<Registration> m_registrations;
+    std::vector<xcb_keycode_t> m_keysTakenFromPopups;
     // Hot-key ids for texts once the server's atoms no longer fit 16 bits.
     std::vector<std::string> m_ownAtoms;
     // Queued hot-key calls die with it when the back end goes.

@@ -114,12 +114,13 @@ private:
     std::optional<std::int32_t> cycleNumber(forms::Edit& box, std::string_view source);
     // A captured position, read from its two hidden boxes.
     desktop::Point capturedPosition(clicker::Target target);
-    // Key 1, a wait, the cursor to craft all, a wait (none: 0), the left click; both waits count from
-    // `pressed`. Returns when the click was due on the back end's clock (microseconds).
-    std::int64_t tapAndClick(std::int64_t pressed, std::int32_t waitBeforeMove, std::int32_t waitBeforeClick);
-    // The cycle's schedule: times on the back end's clock, and the same moments on the timers' clock.
-    std::int64_t tickMoment(const forms::Timer& timer);
-    std::chrono::steady_clock::time_point onTimerClock(std::int64_t moment);
+    // Key 1, a wait, the cursor to craft all, a wait (none: zero), the left click; both waits count from
+    // `pressed`. Returns when the click was due.
+    desktop::Clock::time_point tapAndClick(desktop::Clock::time_point pressed,
+                                           std::chrono::milliseconds waitBeforeMove,
+                                           std::chrono::milliseconds waitBeforeClick);
+    // When the tick being handled was due, on the back end's clock.
+    desktop::Clock::time_point tickMoment(const forms::Timer& timer);
     desktop::Desktop* m_desktop = nullptr;
     desktop::Situation m_situation;
     // The page's notes on what cannot work here, in the free room at the foot of the page.

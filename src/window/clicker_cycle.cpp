@@ -14,44 +14,32 @@
 #include "runtime/number.h"
 #include "ui_Unit1.h"
 
-namespace {
-
-using std::chrono::microseconds;
-
-constexpr std::int64_t kLateMicroseconds =
-    std::chrono::duration_cast<microseconds>(forms::kLateMargin).count();
-constexpr std::int64_t kMicrosecondsPerMillisecond = 1000;
-
-}  // namespace
-
 // The cycle keeps to its schedule: every timer and wait counts from when the event it follows was due
 // (the craft-all click, the tick that ends a tool, the renewal's key 1), not from when its handler ran,
 // so a long night's run does not add up the small lateness of each step. A step more than the late
 // margin behind (a box left open, the machine asleep) counts from when it really came.
-std::int64_t TForm1::tickMoment(const forms::Timer& timer) {
-    return input().clockMicroseconds() - std::chrono::duration_cast<microseconds>(timer.tickAge()).count();
+// The back end's clock is the timers' clock, so its moments serve the timers as they are.
+desktop::Clock::time_point TForm1::tickMoment(const forms::Timer& timer) {
+    return input().time() - timer.tickAge();
 }
 
-std::chrono::steady_clock::time_point TForm1::onTimerClock(std::int64_t moment) {
-    return std::chrono::steady_clock::now() - microseconds(input().clockMicroseconds() - moment);
-}
-
-std::int64_t TForm1::tapAndClick(std::int64_t pressed, std::int32_t waitBeforeMove,
-                                 std::int32_t waitBeforeClick) {
+desktop::Clock::time_point TForm1::tapAndClick(desktop::Clock::time_point pressed,
+                                               std::chrono::milliseconds waitBeforeMove,
+                                               std::chrono::milliseconds waitBeforeClick) {
     desktop::Desktop& desk = input();
     desk.keyDown(clicker::kToolKey);
     desk.keyUp(clicker::kToolKey);
-    std::int64_t due = pressed + waitBeforeMove * kMicrosecondsPerMillisecond;
+    desktop::Clock::time_point due = pressed + waitBeforeMove;
     desk.sleepUntil(due);
     desk.setCursorPos(capturedPosition(clicker::Target::CraftAll));
-    if (waitBeforeClick > 0) {
-        due += waitBeforeClick * kMicrosecondsPerMillisecond;
+    if (waitBeforeClick > std::chrono::milliseconds::zero()) {
+        due += waitBeforeClick;
         desk.sleepUntil(due);
     }
     desk.mouseDown(desktop::MouseButton::Left);
     desk.mouseUp(desktop::MouseButton::Left);
-    const std::int64_t now = desk.clockMicroseconds();
-    return now - due > kLateMicroseconds ? now : due;
+    const desktop::Clock::time_point now = desk.time();
+    return now - due > forms::kLateMargin ? now : due;
 }
 
 // N and M are converted at every tick, and a bad text fails every second while the bag clicks go on.
@@ -87,11 +75,11 @@ void TForm1::tmr1Timer() {
 }
 
 void TForm1::tmr2Timer() {
-    const std::int64_t due = tickMoment(*tmr2);
+    const desktop::Clock::time_point due = tickMoment(*tmr2);
     tmr5->setEnabled(false);
     tmr1->setEnabled(false);
-    const std::chrono::steady_clock::time_point clicked =
-        onTimerClock(tapAndClick(due, clicker::kWaitMilliseconds, clicker::kWaitMilliseconds));
+    const std::chrono::milliseconds wait(clicker::kWaitMilliseconds);
+    const desktop::Clock::time_point clicked = tapAndClick(due, wait, wait);
     tmr1->setEnabled(true, clicked);
     tmr5->setEnabled(true, clicked);
     tmr3->setEnabled(true, clicked);

@@ -40,7 +40,8 @@ void TForm1::FormCreate() {
         // does not wait for it.
         std::array<bool, 5> registered{};
         for (std::size_t i = 0; i < HotKeyIds.size(); ++i)
-            registered[i] = m_desktop->registerHotKey(*this, HotKeyIds[i], 0, clicker::kHotKeys[i]);
+            registered[i] = m_desktop->registerHotKey(*this, HotKeyIds[i], desktop::modifier::kNone,
+                                                      clicker::kHotKeys[i]);
         if (const std::string note = clicker::heldKeysNote(registered); !note.empty())
             addClickerNote("clickerHeldKeys", note);
     }
@@ -113,13 +114,13 @@ void TForm1::startCycle() {
         break;
     }
 
-    const std::int64_t pressed = input().clockMicroseconds();
+    const desktop::Clock::time_point pressed = input().time();
     if (!m_preciseTiming) {
         input().beginPreciseTiming();
         m_preciseTiming = true;
     }
-    const std::chrono::steady_clock::time_point clicked =
-        onTimerClock(tapAndClick(pressed, clicker::kWaitMilliseconds, 0));
+    const desktop::Clock::time_point clicked = tapAndClick(
+        pressed, std::chrono::milliseconds(clicker::kWaitMilliseconds), std::chrono::milliseconds::zero());
     // Timers already running keep their rhythm.
     tmr1->setEnabled(true, clicked);
     tmr3->setEnabled(true, clicked);

@@ -1,62 +1,68 @@
 #pragma once
-// A private X server for a test: Xvfb on a free display number, for the life of the object.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// A private X server for a test: Xvfb on a free display number, for the life of the object; and a
+// window manager (openbox) on it.
+#include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <string>
 
-extern char** environ;
+#include "support/child_process.h"
 
 class VirtualDisplay {
 public:
     bool start() {
-        int fds[2];
-        if (pipe(fds) != 0)
+        support::Pipe number;
+        if (!number.open())
             return false;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
-                              "1024x768x24", "-nolisten",  "tcp",      nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        // Neither output may stay tied to the test's: an Xvfb outliving a crashed test would keep ctest
-        // waiting on the pipe.
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned =
-            posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (spawned != 0) {
-            close(fds[0]);
-            m_pid = -1;
+        // Xvfb writes its display number to its standard output once it accepts connections.
+        if (!m_server.start({"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                            -1, number.write))
             return false;
-        }
-        // Xvfb writes its display number once it accepts connections.
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&ready, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
+        number.closeWrite();
+        const std::optional<std::string> line = support::readLine(number.read, 20000);
+        if (!line || line->empty())
             return false;
-        m_name = ":" + number;
+        m_name = ":" + *line;
         return true;
-    }
-    ~VirtualDisplay() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
     }
     const std::string& name() const { return m_name; }
 
 private:
-    pid_t m_pid = -1;
+    support::ChildProcess m_server;
     std::string m_name;
+};
+
+// openbox on a display, until the object ends; its default configuration focuses and raises a window
+// on a click, with a synchronous button grab, as most managers do.
+class WindowManager {
+public:
+    bool start(const std::string& display) {
+        setenv("DISPLAY", display.c_str(), 1);
+        return m_manager.start({"openbox", "--sm-disable"}) && waitUntilManaging(display);
+    }
+
+private:
+    // A window manager announces itself on the root window (_NET_SUPPORTING_WM_CHECK).
+    static bool waitUntilManaging(const std::string& display) {
+        xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        static constexpr char kName[] = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
+        bool managing = false;
+        for (int attempt = 0; atom != nullptr && attempt < 200 && !managing; ++attempt) {
+            xcb_get_property_reply_t* property = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
+                nullptr);
+            managing = property != nullptr && xcb_get_property_value_length(property) > 0;
+            std::free(property);
+            if (!managing)
+                usleep(50000);
+        }
+        std::free(atom);
+        xcb_disconnect(connection);
+        return managing;
+    }
+
+    support::ChildProcess m_manager;
 };

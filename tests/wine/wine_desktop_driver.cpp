@@ -57,7 +57,9 @@ std::string pointText(desktop::Point point) {
 // What the test window has been sent, in screen coordinates.
 struct WindowLog {
     std::vector<desktop::Point> leftDowns;
+    std::vector<desktop::Point> leftUps;
     std::vector<desktop::Point> rightDowns;
+    std::vector<desktop::Point> rightUps;
     std::vector<WPARAM> keyDowns;
 };
 WindowLog g_window;
@@ -73,8 +75,14 @@ LRESULT CALLBACK testWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_LBUTTONDOWN:
         g_window.leftDowns.push_back(screenPoint(window, lParam));
         return 0;
+    case WM_LBUTTONUP:
+        g_window.leftUps.push_back(screenPoint(window, lParam));
+        return 0;
     case WM_RBUTTONDOWN:
         g_window.rightDowns.push_back(screenPoint(window, lParam));
+        return 0;
+    case WM_RBUTTONUP:
+        g_window.rightUps.push_back(screenPoint(window, lParam));
         return 0;
     case WM_KEYDOWN:
         g_window.keyDowns.push_back(wParam);
@@ -274,10 +282,16 @@ void checkCursor(desktop::Win32Desktop& backEnd) {
     check(read && *read == fromX, "cursorPos() reads the X pointer at " + pointText(fromX) + " (read " +
                                       (read ? pointText(*read) : std::string("nothing")) + ")");
 
-    // The back end moves the cursor; the X server sees the pointer there.
+    // The back end moves the cursor (a queued move: it is read back once the system has handled it); the
+    // X server sees the pointer there.
     const desktop::Point target{612, 401};
     backEnd.setCursorPos(target);
-    read = backEnd.cursorPos();
+    pumpUntil(
+        [&] {
+            read = backEnd.cursorPos();
+            return read && *read == target;
+        },
+        kWaitMs);
     check(read && *read == target, "cursorPos() after setCursorPos(" + pointText(target) + ") reads " +
                                        (read ? pointText(*read) : std::string("nothing")));
     ready("pointer-moved " + std::to_string(target.x) + " " + std::to_string(target.y));
@@ -293,26 +307,22 @@ void checkSynthesisedInput(desktop::Win32Desktop& backEnd, HWND window) {
     ClientToScreen(window, &rightClient);
     const desktop::Point left{leftClient.x, leftClient.y}, right{rightClient.x, rightClient.y};
 
-    // As the clicker's cycle does it: move, press, release, with short waits between.
+    // As the clicker's cycle does it when a tick follows a click at once: move, press, release, move,
+    // press, release, key 1, with no wait between. Each press and release is where its click was made:
+    // the moves go in order with the clicks, none overtakes a release still in the queue.
     backEnd.setCursorPos(left);
-    backEnd.sleep(50);
     backEnd.mouseDown(desktop::MouseButton::Left);
-    backEnd.sleep(20);
     backEnd.mouseUp(desktop::MouseButton::Left);
-    backEnd.sleep(50);
     backEnd.setCursorPos(right);
-    backEnd.sleep(50);
     backEnd.mouseDown(desktop::MouseButton::Right);
-    backEnd.sleep(20);
     backEnd.mouseUp(desktop::MouseButton::Right);
-    backEnd.sleep(50);
+    backEnd.setCursorPos(left);
     backEnd.keyDown(desktop::kVk1);
-    backEnd.sleep(20);
     backEnd.keyUp(desktop::kVk1);
 
     pumpUntil(
         [] {
-            return !g_window.leftDowns.empty() && !g_window.rightDowns.empty() &&
+            return !g_window.leftUps.empty() && !g_window.rightUps.empty() &&
                    containsKey(g_window.keyDowns, desktop::kVk1);
         },
         kWaitMs);
@@ -325,8 +335,12 @@ void checkSynthesisedInput(desktop::Win32Desktop& backEnd, HWND window) {
     };
     check(g_window.leftDowns == std::vector<desktop::Point>{left},
           "one WM_LBUTTONDOWN at " + pointText(left) + " (got" + listText(g_window.leftDowns) + ")");
+    check(g_window.leftUps == std::vector<desktop::Point>{left},
+          "one WM_LBUTTONUP at " + pointText(left) + " (got" + listText(g_window.leftUps) + ")");
     check(g_window.rightDowns == std::vector<desktop::Point>{right},
           "one WM_RBUTTONDOWN at " + pointText(right) + " (got" + listText(g_window.rightDowns) + ")");
+    check(g_window.rightUps == std::vector<desktop::Point>{right},
+          "one WM_RBUTTONUP at " + pointText(right) + " (got" + listText(g_window.rightUps) + ")");
     check(std::count(g_window.keyDowns.begin(), g_window.keyDowns.end(),
                      static_cast<WPARAM>(desktop::kVk1)) == 1,
           "one WM_KEYDOWN of key 1");
@@ -342,7 +356,7 @@ void checkPreciseTiming(desktop::Win32Desktop& backEnd) {
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&before);
     for (int i = 0; i < 20; ++i)
-        backEnd.sleep(1);
+        backEnd.sleep(std::chrono::milliseconds(1));
     QueryPerformanceCounter(&after);
     std::printf("precise timing: timeBeginPeriod(1) held; 20 x sleep(1) took %.1f ms\n",
                 1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
