@@ -57,28 +57,15 @@ using TickOrder = std::vector<int>;
 // A window on its own fake desktop, with its real timers frozen, and the player's moves.
 struct Clicker : support::Controls {
     desktop::FakeDesktop desk;
-    TForm1 form{desk};
+    TForm1 form{&desk};
     support::FrozenTimers frozen;
 
     Clicker() : Controls(form) {
-        frozen.freeze({form.Timer1, form.tmr1, form.tmr2, form.tmr3, form.tmr4, form.tmr5});
+        frozen.freeze({&timer("Timer1"), &tmr(1), &tmr(2), &tmr(3), &tmr(4), &tmr(5)});
         desk.clearCalls();
     }
 
-    forms::Timer* timer(int number) {
-        switch (number) {
-        case 1:
-            return form.tmr1;
-        case 2:
-            return form.tmr2;
-        case 3:
-            return form.tmr3;
-        case 4:
-            return form.tmr4;
-        default:
-            return form.tmr5;
-        }
-    }
+    forms::Timer& tmr(int number) const { return timer(QStringLiteral("tmr%1").arg(number)); }
 
     void press(std::uint32_t key) { ASSERT_TRUE(desk.pressKey(key)) << "key not registered: " << key; }
 
@@ -101,32 +88,32 @@ struct Clicker : support::Controls {
     void second(const TickOrder& order = {1, 3, 5}) {
         desk.advance(1000);
         for (int number : order)
-            if (timer(number)->enabled())
-                timer(number)->tick();
+            if (tmr(number).enabled())
+                tmr(number).tick();
     }
 
     // The pending renewal falls due after tmr2's interval.
     void renewal() {
-        ASSERT_TRUE(form.tmr2->enabled());
-        desk.advance(form.tmr2->interval());
-        form.tmr2->tick();
+        ASSERT_TRUE(timer("tmr2").enabled());
+        desk.advance(timer("tmr2").interval());
+        timer("tmr2").tick();
     }
 
     // Runs whole seconds, and each renewal that falls due, until the cycle ends; the seconds it took.
     int runToEnd(const TickOrder& order = {1, 3, 5}) {
         int seconds = 0;
-        while (form.tmr5->enabled() && seconds < 100) {
+        while (timer("tmr5").enabled() && seconds < 100) {
             second(order);
             ++seconds;
-            if (form.tmr2->enabled())
+            if (timer("tmr2").enabled())
                 renewal();
         }
         return seconds;
     }
 
     bool cycleTimersOff() {
-        return !form.tmr1->enabled() && !form.tmr2->enabled() && !form.tmr3->enabled() &&
-               !form.tmr5->enabled();
+        return !timer("tmr1").enabled() && !timer("tmr2").enabled() && !timer("tmr3").enabled() &&
+               !timer("tmr5").enabled();
     }
 
     int countOf(const std::string& what) {
@@ -192,7 +179,8 @@ void expectReadableNote(TForm1& form, const forms::Label& note, const QString& t
 TEST(ClickerSetUp, FormCreateAddsFiveAtomsThenRegistersTheKeysInOrder) {
     desktop::FakeDesktop desk;
     desk.holdElsewhere(kVkHome);  // another program holds Home: not reported, the rest works
-    TForm1 form(desk);
+    TForm1 form(&desk);
+    const support::Controls controls(form);
     const std::vector<std::string> expected = {
         "addGlobalAtom 0 -> 0xC000",       "addGlobalAtom 1 -> 0xC001",
         "addGlobalAtom 2 -> 0xC002",       "addGlobalAtom 3 -> 0xC003",
@@ -203,11 +191,11 @@ TEST(ClickerSetUp, FormCreateAddsFiveAtomsThenRegistersTheKeysInOrder) {
     for (const Call& call : desk.calls())
         seen.push_back(call.what);
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(form.HotKeyIds, (std::array<std::int32_t, 5>{0xC000, 0xC001, 0xC002, 0xC003, 0xC004}));
-    EXPECT_EQ(form.ToolTicks, 0);
-    EXPECT_EQ(form.CycleTicks, 0);
-    EXPECT_EQ(form.ElapsedTicks, 0);
-    EXPECT_EQ(form.ClickerState, 0);
+    EXPECT_EQ(controls.HotKeyIds(), (std::array<std::int32_t, 5>{0xC000, 0xC001, 0xC002, 0xC003, 0xC004}));
+    EXPECT_EQ(controls.ToolTicks(), 0);
+    EXPECT_EQ(controls.CycleTicks(), 0);
+    EXPECT_EQ(controls.ElapsedTicks(), 0);
+    EXPECT_EQ(controls.ClickerState(), clicker::ClickerState::NotYetSet);
     EXPECT_FALSE(desk.pressKey(kVkHome));
     EXPECT_TRUE(desk.pressKey(kVkDelete));
     EXPECT_FALSE(desk.pressKey(kVkDelete, 4)) << "Shift+Delete is no hot key";
@@ -217,8 +205,8 @@ TEST(ClickerSetUp, FormCreateAddsFiveAtomsThenRegistersTheKeysInOrder) {
 TEST(ClickerSetUp, KeysEndWithTheWindowAndTwoWindowsStayApart) {
     desktop::FakeDesktop desk;
     {
-        TForm1 first(desk);
-        TForm1 second(desk);  // a second copy gets none of the keys
+        TForm1 first(&desk);
+        TForm1 second(&desk);  // a second copy gets none of the keys
         desk.placeCursor(desktop::Point{5, 6});
         ASSERT_TRUE(desk.pressKey(kVkPrior));
         EXPECT_EQ(support::control<forms::Edit>(first, "Edit35").text(), "5");
@@ -235,7 +223,7 @@ TEST(ClickerSetUp, WithoutABackEndThePageSaysSoAndNothingIsSent) {
     EXPECT_FALSE(note->caption().isEmpty());
     expectReadableNote(form, *note, note->caption());
     EXPECT_EQ(form.findChild<forms::Label*>(QStringLiteral("clickerHeldKeys")), nullptr);
-    EXPECT_EQ(form.HotKeyIds, (std::array<std::int32_t, 5>{}));
+    EXPECT_EQ(support::Controls(form).HotKeyIds(), (std::array<std::int32_t, 5>{}));
 }
 
 // ---- the page's notes on what cannot work ----
@@ -261,7 +249,7 @@ TEST(ClickerNotes, ThePageNamesTheHotKeysAnotherProgramHolds) {
         desktop::FakeDesktop desk;
         for (std::uint32_t key : row.held)
             desk.holdElsewhere(key);
-        TForm1 form(desk);
+        TForm1 form(&desk);
         auto* note = form.findChild<forms::Label*>(QStringLiteral("clickerHeldKeys"));
         EXPECT_EQ(form.findChild<forms::Label*>(QStringLiteral("clickerWaylandNote")), nullptr);
         if (row.note == nullptr) {
@@ -280,7 +268,7 @@ TEST(ClickerNotes, ThePageNamesTheHotKeysAnotherProgramHolds) {
 TEST(ClickerNotes, AWaylandSessionGetsItsNoteBesideTheHeldKeys) {
     desktop::FakeDesktop desk;
     desk.holdElsewhere(kVkInsert);  // a second copy of the program that got only Insert
-    TForm1 form(desk, desktop::Situation{true});
+    TForm1 form(&desk, desktop::Situation{true});
     auto* wayland = form.findChild<forms::Label*>(QStringLiteral("clickerWaylandNote"));
     auto* held = form.findChild<forms::Label*>(QStringLiteral("clickerHeldKeys"));
     ASSERT_NE(wayland, nullptr);
@@ -290,7 +278,7 @@ TEST(ClickerNotes, AWaylandSessionGetsItsNoteBesideTheHeldKeys) {
     EXPECT_EQ(form.findChild<forms::Label*>(QStringLiteral("clickerUnavailable")), nullptr);
 
     desktop::FakeDesktop plain;
-    TForm1 x11(plain, desktop::Situation{false});
+    TForm1 x11(&plain, desktop::Situation{false});
     EXPECT_EQ(x11.findChild<forms::Label*>(QStringLiteral("clickerWaylandNote")), nullptr);
 }
 
@@ -318,14 +306,14 @@ TEST_F(ClickerTest, HomeArrivesAndDoesNothing) {
     EXPECT_TRUE(desk.calls().empty());
     EXPECT_TRUE(cycleTimersOff());
     EXPECT_TRUE(boxes.boxes().empty());
-    EXPECT_EQ(form.ClickerState, 0);
+    EXPECT_EQ(ClickerState(), clicker::ClickerState::NotYetSet);
 }
 
 TEST_F(ClickerTest, EachIdIsASeparateTest) {
     // Were two entries equal, one message would run both branches.
-    form.HotKeyIds[1] = form.HotKeyIds[0];
+    HotKeyIds()[1] = HotKeyIds()[0];
     desk.placeCursor(desktop::Point{7, 8});
-    form.WMHotKey(form.HotKeyIds[0]);
+    form.WMHotKey(HotKeyIds()[0]);
     EXPECT_EQ(edit("Edit35").text(), "7");
     EXPECT_EQ(edit("Edit37").text(), "7");
     form.WMHotKey(12345);  // an id that is none of ours
@@ -448,7 +436,7 @@ TEST_P(ClickerMissingInput, ShowsItsMessageAndRecoloursItsGroup) {
     EXPECT_TRUE(desk.inputCalls().empty());
     EXPECT_TRUE(cycleTimersOff());
     EXPECT_TRUE(edit("Edit39").isEnabled());
-    EXPECT_EQ(form.ClickerState, 0);
+    EXPECT_EQ(ClickerState(), clicker::ClickerState::NotYetSet);
 }
 
 INSTANTIATE_TEST_SUITE_P(StartChecks, ClickerMissingInput, ::testing::ValuesIn(kMissingCases),
@@ -460,17 +448,17 @@ INSTANTIATE_TEST_SUITE_P(StartChecks, ClickerMissingInput, ::testing::ValuesIn(k
 
 TEST_F(ClickerTest, OneToolOfOneSecondEndsAtTheFirstRunCount) {
     prepare("1", "1");
-    EXPECT_EQ(form.tmr2->interval(), 1000) << "before the first bag click";
+    EXPECT_EQ(timer("tmr2").interval(), 1000) << "before the first bag click";
     press(kVkInsert);
     std::vector<Call> expected = keyOne(0);
     expected.push_back({0, "sleep 1000"});
     append(expected, click(1000, "left", {812, 455}));
     EXPECT_EQ(desk.inputCalls(), expected);
-    EXPECT_TRUE(form.tmr1->enabled() && form.tmr3->enabled() && form.tmr5->enabled());
-    EXPECT_FALSE(form.tmr2->enabled());
+    EXPECT_TRUE(timer("tmr1").enabled() && timer("tmr3").enabled() && timer("tmr5").enabled());
+    EXPECT_FALSE(timer("tmr2").enabled());
     EXPECT_FALSE(edit("Edit39").isEnabled());
     EXPECT_FALSE(edit("Edit40").isEnabled());
-    EXPECT_EQ(form.ClickerState, 1);
+    EXPECT_EQ(ClickerState(), clicker::ClickerState::Crafting);
 
     second();
     append(expected, click(2000, "right", {600, 300}));
@@ -478,11 +466,11 @@ TEST_F(ClickerTest, OneToolOfOneSecondEndsAtTheFirstRunCount) {
     EXPECT_TRUE(cycleTimersOff());
     EXPECT_TRUE(edit("Edit39").isEnabled());
     EXPECT_TRUE(edit("Edit40").isEnabled());
-    EXPECT_EQ(form.ClickerState, 2);
-    EXPECT_EQ(form.CycleTicks, 0);
-    EXPECT_EQ(form.ToolTicks, 0);
-    EXPECT_GE(form.tmr2->interval(), 700);
-    EXPECT_LE(form.tmr2->interval(), 900);
+    EXPECT_EQ(ClickerState(), clicker::ClickerState::Idle);
+    EXPECT_EQ(CycleTicks(), 0);
+    EXPECT_EQ(ToolTicks(), 0);
+    EXPECT_GE(timer("tmr2").interval(), 700);
+    EXPECT_LE(timer("tmr2").interval(), 900);
 }
 
 TEST_F(ClickerTest, ThreeSecondToolsTimesTwoRenewOnceAndEndAtTheSixthSecond) {
@@ -496,19 +484,19 @@ TEST_F(ClickerTest, ThreeSecondToolsTimesTwoRenewOnceAndEndAtTheSixthSecond) {
     press(kVkInsert);
     for (int s = 1; s <= 3; ++s)
         second();
-    EXPECT_TRUE(form.tmr1->enabled() && form.tmr2->enabled() && form.tmr5->enabled());
-    EXPECT_FALSE(form.tmr3->enabled()) << "renewal pending";
-    EXPECT_EQ(form.tmr2->interval(), delay);
-    EXPECT_EQ(form.ToolTicks, 0);
+    EXPECT_TRUE(timer("tmr1").enabled() && timer("tmr2").enabled() && timer("tmr5").enabled());
+    EXPECT_FALSE(timer("tmr3").enabled()) << "renewal pending";
+    EXPECT_EQ(timer("tmr2").interval(), delay);
+    EXPECT_EQ(ToolTicks(), 0);
     renewal();
-    EXPECT_TRUE(form.tmr1->enabled() && form.tmr3->enabled() && form.tmr5->enabled());
-    EXPECT_FALSE(form.tmr2->enabled());
+    EXPECT_TRUE(timer("tmr1").enabled() && timer("tmr3").enabled() && timer("tmr5").enabled());
+    EXPECT_FALSE(timer("tmr2").enabled());
     second();
     second();
-    EXPECT_EQ(form.CycleTicks, 5);
+    EXPECT_EQ(CycleTicks(), 5);
     second();
     EXPECT_TRUE(cycleTimersOff());
-    EXPECT_EQ(form.ClickerState, 2);
+    EXPECT_EQ(ClickerState(), clicker::ClickerState::Idle);
 
     const desktop::Point craftAll{812, 455}, bag{600, 300};
     std::vector<Call> expected = keyOne(0);
@@ -538,7 +526,7 @@ TEST_F(ClickerTest, TheOrderOfOneSecondsTicksDoesNotMatter) {
         EXPECT_EQ(fresh.runToEnd(order), 6);
         EXPECT_EQ(fresh.countOf("keyDown 0x31"), 2) << "exactly one renewal";
         EXPECT_TRUE(fresh.cycleTimersOff());
-        EXPECT_EQ(fresh.form.ClickerState, 2);
+        EXPECT_EQ(fresh.ClickerState(), clicker::ClickerState::Idle);
         // The last second's bag click comes or not, as tmr1 ticks before or after the end.
         const int bagClicks = fresh.countOf("mouseDown right");
         EXPECT_TRUE(bagClicks == 5 || bagClicks == 6) << bagClicks;
@@ -559,10 +547,10 @@ TEST_F(ClickerTest, NoRenewalForAZeroToolTimeAndNoEndForAZeroCount) {
         fresh.press(kVkInsert);
         for (int s = 0; s < 8; ++s) {
             fresh.second();
-            if (fresh.form.tmr2->enabled())
+            if (fresh.timer("tmr2").enabled())
                 fresh.renewal();
         }
-        EXPECT_TRUE(fresh.form.tmr5->enabled()) << "runs until Delete";
+        EXPECT_TRUE(fresh.timer("tmr5").enabled()) << "runs until Delete";
         EXPECT_EQ(fresh.countOf("keyDown 0x31"), 1 + c.renewals);
     }
 }
@@ -572,29 +560,29 @@ TEST_F(ClickerTest, DeleteWhileARenewalIsPendingCancelsIt) {
     press(kVkInsert);
     second();
     second();
-    ASSERT_TRUE(form.tmr2->enabled());
-    form.tmr4->tick();
+    ASSERT_TRUE(timer("tmr2").enabled());
+    timer("tmr4").tick();
     desk.clearCalls();
     press(kVkDelete);
     EXPECT_TRUE(cycleTimersOff());
     EXPECT_TRUE(edit("Edit39").isEnabled());
     EXPECT_TRUE(edit("Edit40").isEnabled());
-    EXPECT_EQ(form.ClickerState, 2);
-    EXPECT_EQ(form.ElapsedTicks, 0);
-    EXPECT_EQ(form.ToolTicks, 0);
-    EXPECT_EQ(form.CycleTicks, 0);
+    EXPECT_EQ(ClickerState(), clicker::ClickerState::Idle);
+    EXPECT_EQ(ElapsedTicks(), 0);
+    EXPECT_EQ(ToolTicks(), 0);
+    EXPECT_EQ(CycleTicks(), 0);
     second();
     EXPECT_TRUE(desk.inputCalls().empty()) << "no key, no click after the stop";
 }
 
 TEST_F(ClickerTest, DeleteWithNoCycleRestartsTheIdleDisplay) {
     showPage("ts1");
-    form.tmr4->tick();
-    form.tmr4->tick();
+    timer("tmr4").tick();
+    timer("tmr4").tick();
     press(kVkDelete);
     EXPECT_TRUE(cycleTimersOff());
-    EXPECT_TRUE(form.tmr4->enabled());
-    form.tmr4->tick();
+    EXPECT_TRUE(timer("tmr4").enabled());
+    timer("tmr4").tick();
     EXPECT_EQ(label("lbl3").caption(), kIdleWording + "1");
     EXPECT_TRUE(desk.inputCalls().empty());
 }
@@ -612,11 +600,11 @@ TEST_F(ClickerTest, InsertWhileRunningClicksAgainAndKeepsTheCounts) {
         fresh.press(kVkInsert);
         for (int s = 0; s < c.seconds; ++s)
             fresh.second();
-        fresh.form.tmr4->tick();
-        EXPECT_EQ(fresh.form.tmr2->enabled(), c.renewalPending);
-        if (fresh.form.tmr2->enabled() != c.renewalPending)
+        fresh.timer("tmr4").tick();
+        EXPECT_EQ(fresh.timer("tmr2").enabled(), c.renewalPending);
+        if (fresh.timer("tmr2").enabled() != c.renewalPending)
             continue;  // the next case still runs
-        const std::int32_t toolTicks = fresh.form.ToolTicks, cycleTicks = fresh.form.CycleTicks;
+        const std::int32_t toolTicks = fresh.ToolTicks(), cycleTicks = fresh.CycleTicks();
         fresh.desk.clearCalls();
         const std::int64_t at = fresh.desk.now();
         fresh.press(kVkInsert);
@@ -624,18 +612,19 @@ TEST_F(ClickerTest, InsertWhileRunningClicksAgainAndKeepsTheCounts) {
         expected.push_back({at, "sleep 1000"});
         append(expected, click(at + 1000, "left", {812, 455}));
         EXPECT_EQ(fresh.desk.inputCalls(), expected);
-        EXPECT_EQ(fresh.form.ToolTicks, toolTicks);
-        EXPECT_EQ(fresh.form.CycleTicks, cycleTicks);
-        EXPECT_EQ(fresh.form.ElapsedTicks, 0);
-        EXPECT_EQ(fresh.form.ClickerState, 1);
-        EXPECT_TRUE(fresh.form.tmr1->enabled() && fresh.form.tmr3->enabled() && fresh.form.tmr5->enabled());
-        EXPECT_EQ(fresh.form.tmr2->enabled(), c.renewalPending) << "a pending renewal stays armed";
-        fresh.form.tmr4->tick();
+        EXPECT_EQ(fresh.ToolTicks(), toolTicks);
+        EXPECT_EQ(fresh.CycleTicks(), cycleTicks);
+        EXPECT_EQ(fresh.ElapsedTicks(), 0);
+        EXPECT_EQ(fresh.ClickerState(), clicker::ClickerState::Crafting);
+        EXPECT_TRUE(fresh.timer("tmr1").enabled() && fresh.timer("tmr3").enabled() &&
+                    fresh.timer("tmr5").enabled());
+        EXPECT_EQ(fresh.timer("tmr2").enabled(), c.renewalPending) << "a pending renewal stays armed";
+        fresh.timer("tmr4").tick();
         EXPECT_EQ(fresh.label("lbl3").caption(), kCraftingWording + "1");
         if (c.renewalPending) {
             fresh.renewal();
-            EXPECT_FALSE(fresh.form.tmr2->enabled());
-            EXPECT_TRUE(fresh.form.tmr3->enabled());
+            EXPECT_FALSE(fresh.timer("tmr2").enabled());
+            EXPECT_TRUE(fresh.timer("tmr3").enabled());
         }
     }
 }
@@ -679,15 +668,15 @@ TEST_F(ClickerTest, ACaptureDuringTheCycleMovesTheNextClick) {
 }
 
 TEST_F(ClickerTest, ShowingThePagesSwitchesTheDisplayButNotTheCycle) {
-    form.tmr4->tick();
+    timer("tmr4").tick();
     EXPECT_EQ(label("lbl3").caption(), QString::fromUtf8("计时器")) << "state 0 chooses no wording";
     showPage("TabSheet2");
-    ASSERT_TRUE(form.Timer1->enabled());
+    ASSERT_TRUE(timer("Timer1").enabled());
     showPage("ts1");
-    EXPECT_FALSE(form.Timer1->enabled());
-    EXPECT_TRUE(form.tmr4->enabled());
-    EXPECT_EQ(form.ClickerState, 2);
-    form.tmr4->tick();
+    EXPECT_FALSE(timer("Timer1").enabled());
+    EXPECT_TRUE(timer("tmr4").enabled());
+    EXPECT_EQ(ClickerState(), clicker::ClickerState::Idle);
+    timer("tmr4").tick();
     EXPECT_EQ(label("lbl3").caption(), kIdleWording + "1") << "the page shown for the first time";
 
     prepare("2", "2");
@@ -696,35 +685,35 @@ TEST_F(ClickerTest, ShowingThePagesSwitchesTheDisplayButNotTheCycle) {
     second();
     renewal();
     second();
-    EXPECT_EQ(form.CycleTicks, 3);
+    EXPECT_EQ(CycleTicks(), 3);
     showPage("ts2");
-    EXPECT_TRUE(form.tmr4->enabled()) << "ts2 has no show handler";
+    EXPECT_TRUE(timer("tmr4").enabled()) << "ts2 has no show handler";
     showPage("TabSheet1");
-    EXPECT_FALSE(form.tmr4->enabled());
-    EXPECT_TRUE(form.tmr1->enabled() && form.tmr5->enabled()) << "the cycle goes on";
+    EXPECT_FALSE(timer("tmr4").enabled());
+    EXPECT_TRUE(timer("tmr1").enabled() && timer("tmr5").enabled()) << "the cycle goes on";
     // Showing the clicker's page again restarts the run count: the run now ends 4 crafting seconds later.
     showPage("ts1");
-    EXPECT_EQ(form.CycleTicks, 0);
-    form.tmr4->tick();
+    EXPECT_EQ(CycleTicks(), 0);
+    timer("tmr4").tick();
     EXPECT_EQ(label("lbl3").caption(), kIdleWording + "1") << "idle wording although the clicks go on";
     EXPECT_EQ(runToEnd(), 4);
-    form.tmr4->tick();
+    timer("tmr4").tick();
     EXPECT_EQ(label("lbl3").caption(), kIdleWording + "1") << "after the end of the cycle";
 }
 
 TEST_F(ClickerTest, TheCountersWrapAt32Bits) {
     prepare("65536", "65537");  // 65536 × 65537 wraps to 65536
     press(kVkInsert);
-    form.CycleTicks = 65534;
-    form.tmr5->tick();
-    EXPECT_TRUE(form.tmr5->enabled());
-    form.tmr5->tick();
+    CycleTicks() = 65534;
+    timer("tmr5").tick();
+    EXPECT_TRUE(timer("tmr5").enabled());
+    timer("tmr5").tick();
     EXPECT_TRUE(cycleTimersOff());
 
-    form.ElapsedTicks = 2147483647;
-    form.ClickerState = 1;
-    form.tmr4->tick();
-    EXPECT_EQ(form.ElapsedTicks, -2147483647 - 1);
+    ElapsedTicks() = 2147483647;
+    ClickerState() = clicker::ClickerState::Crafting;
+    timer("tmr4").tick();
+    EXPECT_EQ(ElapsedTicks(), -2147483647 - 1);
     EXPECT_EQ(label("lbl3").caption(), kCraftingWording + "-2147483648");
 }
 
@@ -736,9 +725,9 @@ TEST_F(ClickerTest, ABadToolTimeIsReportedEachSecondWhileTheBagClicksGoOn) {
     second();
     second();
     EXPECT_EQ(countOf("mouseDown right"), 2);
-    EXPECT_EQ(form.ToolTicks, 2) << "the count advances before the conversion fails";
-    EXPECT_EQ(form.CycleTicks, 2);
-    EXPECT_TRUE(form.tmr3->enabled() && form.tmr5->enabled());
+    EXPECT_EQ(ToolTicks(), 2) << "the count advances before the conversion fails";
+    EXPECT_EQ(CycleTicks(), 2);
+    EXPECT_TRUE(timer("tmr3").enabled() && timer("tmr5").enabled());
     ASSERT_EQ(boxes.boxes().size(), 4u) << "tmr3 and tmr5, each second";
     for (const SeenBox& box : boxes.boxes()) {
         EXPECT_EQ(box.text, QStringLiteral("'2147483648' is not a valid integer value."));
@@ -765,11 +754,11 @@ TEST_F(ClickerTest, ABadToolTimeHoldingANulIsQuotedWhole) {
     press(kVkDelete);
 }
 
-struct ClickerAwayTest : ::testing::Test {
+struct ClickerAwayTest : ::testing::Test, support::Controls {
     desktop::FakeDesktop desk;
-    TForm1 form{desk};
+    TForm1 form{&desk};
 
-    forms::Edit& edit(const char* name) { return *form.findChild<forms::Edit*>(QString::fromLatin1(name)); }
+    ClickerAwayTest() : Controls(form) {}
 
     static std::vector<QMessageBox*> openBoxes() {
         std::vector<QMessageBox*> boxes;
@@ -808,7 +797,7 @@ TEST_F(ClickerAwayTest, WhileAReportIsOpenARearmedTimerDoesNotPileUpBoxes) {
         std::size_t openAtOnce = 0, mostOpen = 0;
         std::vector<QString> texts;
         int baseline = 0;
-        const auto count = [&] { return row.restart ? form.ToolTicks : form.CycleTicks; };
+        const auto count = [&] { return row.restart ? ToolTicks() : CycleTicks(); };
         const auto closeAll = [](const std::vector<QMessageBox*>& boxes) {
             for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
                 (*it)->button(QMessageBox::Ok)->click();

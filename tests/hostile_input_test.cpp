@@ -380,7 +380,7 @@ const std::map<QString, std::pair<QStringList, QStringList>> kStallFiveTyped = {
 
 struct HostileInput : ::testing::Test, support::Controls {
     desktop::FakeDesktop desk;
-    TForm1 form{desk};
+    TForm1 form{&desk};
     support::FrozenTimers frozen;  // the test decides when a second of the cycle passes
     Snapshot initial;
     QString craftingResultOfDefaults;
@@ -389,7 +389,7 @@ struct HostileInput : ::testing::Test, support::Controls {
     HostileInput() : Controls(form) {}
 
     void SetUp() override {
-        frozen.freeze({form.tmr1, form.tmr2, form.tmr3, form.tmr4, form.tmr5});
+        frozen.freeze({&timer("tmr1"), &timer("tmr2"), &timer("tmr3"), &timer("tmr4"), &timer("tmr5")});
         ASSERT_TRUE(support::showWindow(form, /*activate=*/true));
         initial = snapshot();
         // The results of the default texts, for checking that the window still computes afterwards.
@@ -475,9 +475,9 @@ struct HostileInput : ::testing::Test, support::Controls {
     // One second of the cycle: each enabled 1-second timer ticks once.
     void cycleSecond() {
         desk.advance(1000);
-        for (forms::Timer* timer : {form.tmr1, form.tmr3, form.tmr5})
-            if (timer->enabled())
-                timer->tick();
+        for (const char* name : {"tmr1", "tmr3", "tmr5"})
+            if (timer(name).enabled())
+                timer(name).tick();
     }
 
     int countOf(const std::string& what) {
@@ -488,8 +488,8 @@ struct HostileInput : ::testing::Test, support::Controls {
     }
 
     bool cycleTimersOff() {
-        return !form.tmr1->enabled() && !form.tmr2->enabled() && !form.tmr3->enabled() &&
-               !form.tmr5->enabled();
+        return !timer("tmr1").enabled() && !timer("tmr2").enabled() && !timer("tmr3").enabled() &&
+               !timer("tmr5").enabled();
     }
 
     // After the start: the cycle's seconds with the player away from the first error box, the state
@@ -507,7 +507,7 @@ struct HostileInput : ::testing::Test, support::Controls {
         for (int i = 0; i < kCycleSeconds; ++i, ++seconds)
             cycleSecond();
         if (expected.cycleRuns) {
-            EXPECT_TRUE(form.tmr1->enabled() && form.tmr5->enabled()) << "the cycle goes on";
+            EXPECT_TRUE(timer("tmr1").enabled() && timer("tmr5").enabled()) << "the cycle goes on";
             EXPECT_FALSE(edit("Edit39").isEnabled());
             EXPECT_FALSE(edit("Edit40").isEnabled());
             EXPECT_EQ(countOf("keyDown 0x31"), 1) << "the start's key 1, no renewal";
@@ -562,7 +562,7 @@ struct HostileInput : ::testing::Test, support::Controls {
             press(desktop::kVkInsert);
             cycleSecond();
             EXPECT_TRUE(cycleTimersOff());
-            EXPECT_EQ(form.ClickerState, 2);
+            EXPECT_EQ(ClickerState(), clicker::ClickerState::Idle);
             EXPECT_EQ(countOf("mouseDown left"), 1);
             EXPECT_EQ(countOf("mouseDown right"), 1);
             break;

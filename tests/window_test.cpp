@@ -97,20 +97,19 @@ TEST_F(WindowFixture, TimersAreOffAtStartWithTheirIntervals) {
     const std::pair<const char*, int> timers[] = {{"Timer1", 3000}, {"tmr1", 1000}, {"tmr2", 1000},
                                                   {"tmr3", 1000},   {"tmr4", 1000}, {"tmr5", 1000}};
     for (const auto& [name, interval] : timers) {
-        EXPECT_FALSE(timer(name).isActive()) << name;
+        EXPECT_FALSE(timer(name).enabled()) << name;
         EXPECT_EQ(timer(name).interval(), interval) << name;
-        EXPECT_EQ(timer(name).timerType(), Qt::PreciseTimer) << name;
     }
 }
 
 TEST_F(WindowFixture, PagesSwitchTheColourTimer) {
     pages().setCurrentIndex(1);
-    EXPECT_TRUE(timer("Timer1").isActive());
+    EXPECT_TRUE(timer("Timer1").enabled());
     pages().setCurrentIndex(3);  // the jade page has no show handler
-    EXPECT_TRUE(timer("Timer1").isActive());
+    EXPECT_TRUE(timer("Timer1").enabled());
     pages().setCurrentIndex(0);
-    EXPECT_FALSE(timer("Timer1").isActive());
-    EXPECT_FALSE(timer("tmr4").isActive());
+    EXPECT_FALSE(timer("Timer1").enabled());
+    EXPECT_FALSE(timer("tmr4").enabled());
 }
 
 QString defaultCraftingResult() {
