@@ -16,10 +16,6 @@
 #include "clicker/report_gate.h"
 #include "desktop/desktop.h"
 
-namespace clicker {
-enum class Target;
-}
-
 namespace support {
 class Controls;
 }
@@ -96,7 +92,7 @@ public:
     void tmr5Timer();
 
 private:
-    // The window tests read and set the clicker's variables and reach the timers through their fixture.
+    // The window tests read and set the clicker's variables through their fixture.
     friend class support::Controls;
 
     // The clicker's unit-level variables, one set per window: 32-bit, wrapping, zero at start.
