@@ -50,9 +50,7 @@ int main(int argc, char* argv[]) {
     if (!native.desktop)
         std::fprintf(stderr, "Project1: the auto-crafting clicker is off: %s\n",
                      native.unavailableReason.c_str());
-    const std::unique_ptr<TForm1> Form1 = native.desktop
-                                              ? std::make_unique<TForm1>(*native.desktop, native.situation)
-                                              : std::make_unique<TForm1>();
+    const auto Form1 = std::make_unique<TForm1>(native.desktop.get(), native.situation);
     Form1->show();
     return application.exec();
 }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -352,22 +353,70 @@ TEST(ErrorBoxText, FullStopOnlyAfterCharactersSortingAfterIt) {
     EXPECT_EQ(forms::errorBoxText(""), "");
 }
 
-TEST(TimerRules, EnablingAndIntervalsKeepOrRestartThePeriodAsTheClickerExpects) {
+// The rules of enabling and of the interval, read off when the next tick falls due. Each step counts
+// from a moment of its own, so that a step that restarts the period shows it.
+TEST(TimerRules, EnablingAndIntervalsKeepOrRestartThePeriod) {
+    using std::chrono::milliseconds;
+    const forms::Clock::time_point t0 = forms::Clock::now();
+    const auto at = [t0](int ms) { return t0 + milliseconds(ms); };
     forms::Timer timer;
-    timer.setInterval(1000);
+    EXPECT_EQ(timer.nextTick(), std::nullopt) << "off at first";
+    timer.setInterval(1000, at(0));
+    EXPECT_EQ(timer.nextTick(), std::nullopt) << "a disabled timer only stores the interval";
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::optional<forms::Clock::time_point> due;
+        int interval;
+    };
+    const Step steps[] = {
+        {"enabling starts the period", [&] { timer.setEnabled(true, at(100)); }, at(1100), 1000},
+        {"enabling an enabled timer keeps it", [&] { timer.setEnabled(true, at(300)); }, at(1100), 1000},
+        {"the same interval keeps it", [&] { timer.setInterval(1000, at(400)); }, at(1100), 1000},
+        {"a new interval restarts it", [&] { timer.setInterval(700, at(500)); }, at(1200), 700},
+        {"and again from its own moment", [&] { timer.setInterval(900, at(600)); }, at(1500), 900},
+        {"disabling stops it", [&] { timer.setEnabled(false, at(700)); }, std::nullopt, 900},
+        {"disabling a disabled timer changes nothing", [&] { timer.setEnabled(false, at(800)); },
+         std::nullopt, 900},
+        {"a disabled timer stores a new interval", [&] { timer.setInterval(2000, at(900)); }, std::nullopt,
+         2000},
+        {"which the next enabling uses", [&] { timer.setEnabled(true, at(1000)); }, at(3000), 2000},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(timer.enabled(), step.due.has_value());
+        EXPECT_EQ(timer.nextTick(), step.due);
+        EXPECT_EQ(timer.interval(), step.interval);
+    }
+}
+
+// The ticks come from what nextTick() tells: a new interval that would not reach the event loop leaves a
+// timer of an hour silent, and an enabling that restarted the period would postpone the tick for ever.
+// Generous waits: these hold on a slow machine.
+TEST(TimerRules, TheTicksFollowTheRules) {
+    using std::chrono::milliseconds;
+    forms::Timer timer;
+    int ticks = 0;
+    timer.onTick([&] { ++ticks; });
+    timer.setInterval(3'600'000);
     timer.setEnabled(true);
-    QTest::qWait(300);
-    const int before = timer.remainingTime();
-    timer.setEnabled(true);   // already on: same period
-    timer.setInterval(1000);  // same interval: same period
-    EXPECT_LE(timer.remainingTime(), before);
-    timer.setInterval(2000);                 // new interval on a running timer: period restarts
-    EXPECT_GT(timer.remainingTime(), 1000);  // the old period had at most 700 ms left
-    EXPECT_EQ(timer.timerType(), Qt::PreciseTimer);
+    timer.setInterval(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 30'000))
+        << "the new interval restarted the period";
     timer.setEnabled(false);
-    timer.setInterval(700);  // disabled: only stored
-    EXPECT_FALSE(timer.isActive());
-    EXPECT_EQ(timer.interval(), 700);
+
+    ticks = 0;
+    timer.setInterval(200);
+    timer.setEnabled(true);
+    const forms::Clock::time_point giveUp = forms::Clock::now() + std::chrono::seconds(30);
+    while (ticks == 0 && forms::Clock::now() < giveUp) {
+        timer.setEnabled(true);  // already on: the period goes on
+        timer.setInterval(200);  // the same interval: the period goes on
+        QTest::qWait(20);
+    }
+    EXPECT_GT(ticks, 0) << "neither kept re-enabling nor the same interval restarted the period";
+    timer.setEnabled(false);
 }
 
 // The schedule of a chain of timers. The checks hold on a slow machine too: a tick that came more than

@@ -42,33 +42,54 @@ namespace {
 
 const QString kNines300(300, QLatin1Char('9'));
 
-// A hostile text and the name of its test row (letters, digits and underscores).
+// A hostile text, the name of its test row (letters, digits and underscores), and whether it reads as a
+// number: whole, and cut to the two characters that a box limited to two keeps of it. The answers are
+// written out rather than asked of the program's own parser, so that a fault in the parser shows here.
 struct Hostile {
     const char* name;
     QString text;
+    bool number;
+    bool firstTwoNumber;
 };
 
 const std::vector<Hostile> kHostileTexts = {
-    {"Empty", QString()},
-    {"Point", QStringLiteral(".")},
-    {"Minus", QStringLiteral("-")},
-    {"Exponent99999", QStringLiteral("1e99999")},
-    {"ExponentMinus99999", QStringLiteral("1e-99999")},
-    {"Nines300", kNines300},
-    {"Hex", QStringLiteral("0x10")},
-    {"Inf", QStringLiteral("inf")},
-    {"NaN", QStringLiteral("nan")},
-    {"DecimalComma", QStringLiteral("1,5")},
-    {"FullWidthDigits", QString::fromUtf8("１２")},
-    {"Spaces", QStringLiteral("   ")},
-    {"LineBreak", QStringLiteral("1\n2")},
+    {"Empty", QString(), false, false},
+    {"Point", QStringLiteral("."), true, true},
+    {"Minus", QStringLiteral("-"), false, false},
+    {"Exponent99999", QStringLiteral("1e99999"), false, false},
+    {"ExponentMinus99999", QStringLiteral("1e-99999"), false, false},
+    {"Nines300", kNines300, true, true},
+    {"Hex", QStringLiteral("0x10"), false, false},
+    {"Inf", QStringLiteral("inf"), false, false},
+    {"NaN", QStringLiteral("nan"), false, false},
+    {"DecimalComma", QStringLiteral("1,5"), false, false},
+    {"FullWidthDigits", QString::fromUtf8("１２"), false, false},
+    {"Spaces", QStringLiteral("   "), false, false},
+    {"LineBreak", QStringLiteral("1\n2"), false, true},  // a line feed is a blank after the number
 };
 
 // For the integer boxes of the clicker also the two ends of the 32-bit range, just past and just on.
 const std::vector<Hostile> kInt32Edges = {
-    {"Int32MaxPlusOne", QStringLiteral("2147483648")},
-    {"Int32Min", QStringLiteral("-2147483648")},
+    {"Int32MaxPlusOne", QStringLiteral("2147483648"), true, true},
+    {"Int32Min", QStringLiteral("-2147483648"), true, true},
 };
+
+// Whether a text that can land in a box, or that a page makes of it, reads as a number.
+bool isNumber(const QString& text) {
+    // What the pages make of the landed texts: an emptied box's "0", the crafting prices' "0." and the
+    // normal forms.
+    static const QStringList pagesOwn = {"0", "0.", "1", "99", "1E300"};
+    if (pagesOwn.contains(text))
+        return true;
+    for (const std::vector<Hostile>* rows : {&kHostileTexts, &kInt32Edges})
+        for (const Hostile& row : *rows) {
+            if (text == row.text)
+                return row.number;
+            if (text == row.text.left(2))
+                return row.firstTwoNumber;
+        }
+    throw std::runtime_error("not listed whether this reads as a number: " + text.toStdString());
+}
 
 // A changed box or caption whose new text the test does not spell out (a whole computed result).
 const QString kAnyNewText = QStringLiteral("<any new text>");
@@ -77,15 +98,6 @@ QString invalidFloat(const QString& text) { return "'" + text + "' is not a vali
 QString invalidInteger(const QString& text) { return "'" + text + "' is not a valid integer value."; }
 const QString kInvalidOperation = QString::fromLatin1(runtime::kInvalidOperation.data()) + ".";
 const QString kDivisionByZero = QString::fromLatin1(runtime::kDivisionByZero.data()) + ".";
-
-bool isNumber(const QString& text) {
-    try {
-        runtime::textToExact(text.toStdString());
-        return true;
-    } catch (const runtime::Error&) {
-        return false;
-    }
-}
 
 // The normal form the stall and jade normalisers give the number texts that can land here.
 QString normalForm(const QString& landed) {
@@ -380,7 +392,7 @@ const std::map<QString, std::pair<QStringList, QStringList>> kStallFiveTyped = {
 
 struct HostileInput : ::testing::Test, support::Controls {
     desktop::FakeDesktop desk;
-    TForm1 form{desk};
+    TForm1 form{&desk};
     support::FrozenTimers frozen;  // the test decides when a second of the cycle passes
     Snapshot initial;
     QString craftingResultOfDefaults;
@@ -389,7 +401,7 @@ struct HostileInput : ::testing::Test, support::Controls {
     HostileInput() : Controls(form) {}
 
     void SetUp() override {
-        frozen.freeze({form.tmr1, form.tmr2, form.tmr3, form.tmr4, form.tmr5});
+        frozen.freeze({&timer("tmr1"), &timer("tmr2"), &timer("tmr3"), &timer("tmr4"), &timer("tmr5")});
         ASSERT_TRUE(support::showWindow(form, /*activate=*/true));
         initial = snapshot();
         // The results of the default texts, for checking that the window still computes afterwards.
@@ -475,9 +487,9 @@ struct HostileInput : ::testing::Test, support::Controls {
     // One second of the cycle: each enabled 1-second timer ticks once.
     void cycleSecond() {
         desk.advance(1000);
-        for (forms::Timer* timer : {form.tmr1, form.tmr3, form.tmr5})
-            if (timer->enabled())
-                timer->tick();
+        for (const char* name : {"tmr1", "tmr3", "tmr5"})
+            if (timer(name).enabled())
+                timer(name).tick();
     }
 
     int countOf(const std::string& what) {
@@ -488,8 +500,8 @@ struct HostileInput : ::testing::Test, support::Controls {
     }
 
     bool cycleTimersOff() {
-        return !form.tmr1->enabled() && !form.tmr2->enabled() && !form.tmr3->enabled() &&
-               !form.tmr5->enabled();
+        return !timer("tmr1").enabled() && !timer("tmr2").enabled() && !timer("tmr3").enabled() &&
+               !timer("tmr5").enabled();
     }
 
     // After the start: the cycle's seconds with the player away from the first error box, the state
@@ -507,7 +519,7 @@ struct HostileInput : ::testing::Test, support::Controls {
         for (int i = 0; i < kCycleSeconds; ++i, ++seconds)
             cycleSecond();
         if (expected.cycleRuns) {
-            EXPECT_TRUE(form.tmr1->enabled() && form.tmr5->enabled()) << "the cycle goes on";
+            EXPECT_TRUE(timer("tmr1").enabled() && timer("tmr5").enabled()) << "the cycle goes on";
             EXPECT_FALSE(edit("Edit39").isEnabled());
             EXPECT_FALSE(edit("Edit40").isEnabled());
             EXPECT_EQ(countOf("keyDown 0x31"), 1) << "the start's key 1, no renewal";
@@ -562,7 +574,7 @@ struct HostileInput : ::testing::Test, support::Controls {
             press(desktop::kVkInsert);
             cycleSecond();
             EXPECT_TRUE(cycleTimersOff());
-            EXPECT_EQ(form.ClickerState, 2);
+            EXPECT_EQ(ClickerState(), clicker::ClickerState::Idle);
             EXPECT_EQ(countOf("mouseDown left"), 1);
             EXPECT_EQ(countOf("mouseDown right"), 1);
             break;

@@ -85,7 +85,7 @@ struct Watch : QObject {
 TEST(InputMethodComposition, PinyinOverATabSelectionAndAtACaretLeavesTheDigitBoxAsItWas) {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     desktop::NullDesktop noHotKeys;
-    TForm1 form(noHotKeys);
+    TForm1 form(&noHotKeys);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.activateWindow();

@@ -80,6 +80,28 @@ TEST(TextToNumber, AcceptsTheNumberSyntax) {
     }
 }
 
+// The blanks around a number: space, tab, line feed, carriage return, vertical tab and form feed, each on
+// either side; none of them inside the number.
+TEST(TextToNumber, EachBlankMayStandAroundTheNumberButNotInsideIt) {
+    const std::pair<const char*, char> blanks[] = {{"space", ' '},         {"tab", '\t'},
+                                                   {"line feed", '\n'},    {"carriage return", '\r'},
+                                                   {"vertical tab", '\v'}, {"form feed", '\f'}};
+    for (const auto& [name, blank] : blanks) {
+        SCOPED_TRACE(name);
+        const std::string b(1, blank);
+        const std::vector<std::pair<std::string, Exact>> numbers = {
+            {b + "12.5", Exact(25, 2)},
+            {"12.5" + b, Exact(25, 2)},
+            {b + b + "-12.5e0" + b + b, Exact(-25, 2)}};
+        for (const auto& [text, value] : numbers) {
+            EXPECT_EQ(runtime::textToExact(text), value);
+            EXPECT_EQ(runtime::textToExtended(text), static_cast<Extended>(value.convert_to<long double>()));
+        }
+        for (const std::string& text : {b, "1" + b + "2", "-" + b + "1", "1e" + b + "5"})
+            EXPECT_EQ(errorOf([&] { runtime::textToExact(text); }), invalidFloat(text));
+    }
+}
+
 TEST(TextToNumber, RejectsEverythingElseNamingTheText) {
     const std::vector<std::pair<const char*, std::string>> rows = {
         {"empty", ""},

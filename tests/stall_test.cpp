@@ -3,41 +3,64 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "runtime/errors.h"
 #include "trade/stall.h"
 
+namespace trade {
+// Failure messages name the boxes.
+void PrintTo(Box box, std::ostream* out) {
+    static const int numbers[] = {14, 15, 16, 17, 18, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33};
+    *out << "Edit" << numbers[static_cast<int>(box)];
+}
+}  // namespace trade
+
 namespace {
 
 using trade::AmountTexts;
+using trade::Box;
 
-// A row's steps after its price is in normal form, each value passing as the text a box would hold.
+// Every box a row writes, in the order written.
+using Writes = std::vector<std::pair<Box, std::string>>;
+
+struct Recorder {
+    Writes writes;
+    trade::BoxWriter writer() {
+        return [this](Box box, const std::string& text) { writes.emplace_back(box, text); };
+    }
+    // The last text written into the box ("" when it was not written).
+    std::string last(Box box) const {
+        std::string text;
+        for (const auto& [written, value] : writes)
+            if (written == box)
+                text = value;
+        return text;
+    }
+    AmountTexts figures(Box brick) const {
+        const auto at = [brick](int offset) { return static_cast<Box>(static_cast<int>(brick) + offset); };
+        return {last(at(0)), last(at(1)), last(at(2)), last(at(3))};
+    }
+};
+
+// A row's results: its figures and the whole-copper side it stores.
 struct RowResult {
     AmountTexts figures;
-    std::string scratch;  // what Edit18 holds ("" when the step is skipped)
-    std::string stored;   // the whole-copper side (Edit32 or Edit31)
+    std::string stored;
 };
 
 RowResult sell(const AmountTexts& price) {
-    RowResult result;
-    if (trade::isOneCopperSale(price)) {
-        result.figures = trade::oneCopperProceeds();
-    } else {
-        result.scratch = trade::afterStallTax(price);
-        result.figures = trade::figuresOf(result.scratch);
-    }
-    result.stored = trade::wholeCopper(result.figures);
-    return result;
+    Recorder record;
+    trade::sell(price, "0", record.writer());
+    return {record.figures(Box::Edit14), record.last(Box::Edit32)};
 }
 
 RowResult buy(const AmountTexts& price) {
-    RowResult result;
-    result.scratch = trade::withPurchaseFee(price);
-    result.figures = trade::costFigures(result.scratch, price);
-    result.stored = trade::wholeCopper(result.figures);
-    return result;
+    Recorder record;
+    trade::buy(price, "0", record.writer());
+    return {record.figures(Box::Edit23), record.last(Box::Edit31)};
 }
 
 void expectError(const std::function<void()>& step, const std::string& message) {
@@ -214,12 +237,16 @@ TEST(StallProfit, IsProceedsLessCostInWholeCopper) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        // Each order: the row entered last computes the profit from the other's stored side.
         const std::string proceeds = sell(row.sale).stored;
         const std::string cost = buy(row.purchase).stored;
-        ASSERT_TRUE(trade::hasBothSides(proceeds, cost));
-        const std::string difference = trade::profit(proceeds, cost);
-        EXPECT_EQ(difference, row.difference);
-        EXPECT_EQ(trade::figuresOf(difference), row.profit);
+        Recorder purchaseLast, saleLast;
+        trade::buy(row.purchase, proceeds, purchaseLast.writer());
+        trade::sell(row.sale, cost, saleLast.writer());
+        for (const Recorder* record : {&purchaseLast, &saleLast}) {
+            EXPECT_EQ(record->last(Box::Edit33), row.difference);
+            EXPECT_EQ(record->figures(Box::Edit27), row.profit);
+        }
     }
 }
 
@@ -228,6 +255,138 @@ TEST(StallProfit, WaitsForBothSides) {
     EXPECT_FALSE(trade::hasBothSides("9500", "0"));
     EXPECT_FALSE(trade::hasBothSides("0", "0"));
     EXPECT_TRUE(trade::hasBothSides("1", "2"));
+}
+
+// The rows' order of steps, box by box, as the page writes them.
+TEST(StallRows, WriteTheirBoxesStepByStep) {
+    struct Row {
+        const char* name;
+        bool sale;
+        AmountTexts price;
+        const char* otherSide;  // the stored cost (sale) or proceeds (purchase)
+        Writes writes;
+    };
+    const Row rows[] = {
+        {"a sale against a stored cost: tax, proceeds, whole copper, then the profit",
+         true,
+         {"0", "1", "0", "0"},
+         "10100",
+         {{Box::Edit18, "9500"},
+          {Box::Edit14, "0"},
+          {Box::Edit15, "0"},
+          {Box::Edit16, "95"},
+          {Box::Edit17, "0"},
+          {Box::Edit32, "9500"},
+          {Box::Edit33, "-600"},
+          {Box::Edit27, "0"},
+          {Box::Edit28, "0"},
+          {Box::Edit29, "-6"},
+          {Box::Edit30, "0"}}},
+        {"a sale of nothing clears the profit first and computes none",
+         true,
+         {"0", "0", "0", "0"},
+         "10100",
+         {{Box::Edit27, "0"},
+          {Box::Edit28, "0"},
+          {Box::Edit29, "0"},
+          {Box::Edit30, "0"},
+          {Box::Edit18, "0"},
+          {Box::Edit14, "0"},
+          {Box::Edit15, "0"},
+          {Box::Edit16, "0"},
+          {Box::Edit17, "0"},
+          {Box::Edit32, "0"}}},
+        {"a one-copper sale skips the tax and the scratch box",
+         true,
+         {"0", "0", "0", "1"},
+         "0",
+         {{Box::Edit14, "0"},
+          {Box::Edit15, "0"},
+          {Box::Edit16, "0"},
+          {Box::Edit17, "1"},
+          {Box::Edit32, "1"}}},
+        {"a purchase against stored proceeds: fee, cost, whole copper, then the profit",
+         false,
+         {"0", "1", "0", "0"},
+         "9500",
+         {{Box::Edit18, "10100"},
+          {Box::Edit23, "0"},
+          {Box::Edit24, "1"},
+          {Box::Edit25, "1"},
+          {Box::Edit26, "0"},
+          {Box::Edit31, "10100"},
+          {Box::Edit33, "-600"},
+          {Box::Edit27, "0"},
+          {Box::Edit28, "0"},
+          {Box::Edit29, "-6"},
+          {Box::Edit30, "0"}}},
+        {"a purchase of nothing clears the profit first",
+         false,
+         {"0", "0", "0", "0"},
+         "9500",
+         {{Box::Edit27, "0"},
+          {Box::Edit28, "0"},
+          {Box::Edit29, "0"},
+          {Box::Edit30, "0"},
+          {Box::Edit18, "0"},
+          {Box::Edit23, "0"},
+          {Box::Edit24, "0"},
+          {Box::Edit25, "0"},
+          {Box::Edit26, "0"},
+          {Box::Edit31, "0"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Recorder record;
+        if (row.sale)
+            trade::sell(row.price, row.otherSide, record.writer());
+        else
+            trade::buy(row.price, row.otherSide, record.writer());
+        EXPECT_EQ(record.writes, row.writes);
+    }
+}
+
+// An error ends the row at its step: what was written before it stays, nothing after it is written.
+TEST(StallRows, StopAtTheFailingStep) {
+    const std::string invalidOperation(runtime::kInvalidOperation);
+    struct Row {
+        const char* name;
+        bool sale;
+        AmountTexts price;
+        std::string message;
+        Writes writes;
+    };
+    const Row rows[] = {
+        {"a text that is no number stops the sale at the composition",
+         true,
+         {"0", "abc", "0", "0"},
+         "'abc' is not a valid floating point value",
+         {}},
+        {"and the purchase", false, {"0", "0", "0", "abc"}, "'abc' is not a valid floating point value", {}},
+        {"a brick figure past 64 bits leaves only the tax result",
+         true,
+         {"1E19", "0", "0", "0"},
+         invalidOperation,
+         {{Box::Edit18, "9.5E24"}}},
+        {"and only the fee result",
+         false,
+         {"1E19", "0", "0", "0"},
+         invalidOperation,
+         {{Box::Edit18, "1.01E25"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Recorder record;
+        expectError(
+            [&] {
+                if (row.sale)
+                    trade::sell(row.price, "10100", record.writer());
+                else
+                    trade::buy(row.price, "9500", record.writer());
+            },
+            row.message);
+        EXPECT_EQ(record.writes, row.writes);
+    }
 }
 
 TEST(StallFailures, TextThatIsNoNumberStopsTheComposition) {

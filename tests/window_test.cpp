@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -61,6 +62,21 @@ TEST_F(WindowFixture, WindowIsFixedSizeWithItsCaptions) {
     EXPECT_EQ(edit("Edit41").text(), "9.1");
 }
 
+// The application title, written out as the player sees it: the space inside the brackets and the two
+// before "by" are part of it. Every message box carries it, the error box and the plain message alike.
+TEST_F(WindowFixture, EveryMessageBoxIsTitledWithTheApplicationTitle) {
+    const QString title = QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1");
+    ModalCatcher catcher;
+    edit("Edit6").setText(QStringLiteral("1,5"));
+    clickButton("Button1");
+    QTest::mouseClick(&label("Label7"), Qt::LeftButton);
+    ASSERT_EQ(catcher.boxes().size(), 2u);
+    EXPECT_EQ(catcher.boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(catcher.boxes()[1].icon, QMessageBox::NoIcon);
+    for (const SeenBox& box : catcher.boxes())
+        EXPECT_EQ(box.title, title);
+}
+
 TEST_F(WindowFixture, HiddenReadOnlyAndLimitedBoxes) {
     for (const char* name : {"Edit18", "Edit31", "Edit32", "Edit33", "Edit34", "Edit35", "Edit36", "Edit37",
                              "Edit38", "Edit45", "Edit46", "Edit47", "Edit48", "Edit49", "Edit50"})
@@ -97,20 +113,30 @@ TEST_F(WindowFixture, TimersAreOffAtStartWithTheirIntervals) {
     const std::pair<const char*, int> timers[] = {{"Timer1", 3000}, {"tmr1", 1000}, {"tmr2", 1000},
                                                   {"tmr3", 1000},   {"tmr4", 1000}, {"tmr5", 1000}};
     for (const auto& [name, interval] : timers) {
-        EXPECT_FALSE(timer(name).isActive()) << name;
+        EXPECT_FALSE(timer(name).enabled()) << name;
         EXPECT_EQ(timer(name).interval(), interval) << name;
-        EXPECT_EQ(timer(name).timerType(), Qt::PreciseTimer) << name;
     }
 }
 
-TEST_F(WindowFixture, PagesSwitchTheColourTimer) {
-    pages().setCurrentIndex(1);
-    EXPECT_TRUE(timer("Timer1").isActive());
-    pages().setCurrentIndex(3);  // the jade page has no show handler
-    EXPECT_TRUE(timer("Timer1").isActive());
-    pages().setCurrentIndex(0);
-    EXPECT_FALSE(timer("Timer1").isActive());
-    EXPECT_FALSE(timer("tmr4").isActive());
+// The colour timer of the stall page's notice and the clicker's elapsed display, as each page show
+// leaves them; the jade page has no show handler and leaves both as they were.
+TEST_F(WindowFixture, PagesSwitchTheColourTimerAndTheElapsedDisplay) {
+    struct Step {
+        const char* page;
+        bool colour;   // Timer1
+        bool elapsed;  // tmr4
+    };
+    const Step steps[] = {
+        {"ts1", false, true},       {"TabSheet2", true, false},  {"ts2", true, false},
+        {"ts1", false, true},       {"ts2", false, true},        {"TabSheet1", false, false},
+        {"TabSheet2", true, false}, {"TabSheet1", false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.page);
+        showPage(step.page);
+        EXPECT_EQ(timer("Timer1").enabled(), step.colour);
+        EXPECT_EQ(timer("tmr4").enabled(), step.elapsed);
+    }
 }
 
 QString defaultCraftingResult() {

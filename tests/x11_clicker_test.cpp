@@ -42,8 +42,15 @@
 #include "support/child_process.h"
 #include "support/virtual_display.h"
 #include "support/widget_helpers.h"
+#include "support/window_fixture.h"
 
 namespace {
+
+// The clicker's state and timers, as the window keeps them.
+constexpr auto kCrafting = clicker::ClickerState::Crafting;
+constexpr auto kIdle = clicker::ClickerState::Idle;
+clicker::ClickerState& stateOf(TForm1& form) { return support::Controls(form).ClickerState(); }
+forms::Timer& timerOf(TForm1& form, const char* name) { return support::Controls(form).timer(name); }
 
 constexpr xcb_keysym_t kPrior = XK_Prior, kNext = XK_Next, kInsert = XK_Insert, kHome = XK_Home,
                        kDelete = XK_Delete, kKpPrior = XK_KP_Prior, kNumLock = XK_Num_Lock,
@@ -398,7 +405,7 @@ protected:
     // The program's window, then the game over it with the keyboard focus (a managed window when a
     // window manager runs).
     std::unique_ptr<TForm1> openWindow() {
-        auto form = std::make_unique<TForm1>(*m_native.desktop);
+        auto form = std::make_unique<TForm1>(m_native.desktop.get());
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         m_game = std::make_unique<Game>();
@@ -463,9 +470,9 @@ TEST_F(X11ClickerTest, HeldHotKeysReachTheProgramInEveryLockState) {
         player.hold(kNext, heldFor);
         EXPECT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit37") == QString::number(x); }))
             << "PageDown";
-        form->ClickerState = 1;
+        stateOf(*form) = kCrafting;
         player.hold(kDelete, heldFor);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form->ClickerState == 2; })) << "Delete";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stateOf(*form) == kIdle; })) << "Delete";
         player.hold(kHome, heldFor);
     }
     ASSERT_TRUE(player.setLocks(false, false));
@@ -564,9 +571,9 @@ TEST_F(X11ClickerTest, AHeldInsertStartsTheCycleWithTheToolKeyForTheGame) {
         const std::size_t before = m_game->given().size();
 
         m_player->hold(kInsert, held.heldFor);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClickerState == 1; }, 10000));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return form->ClickerState == 2 && !form->tmr5->enabled(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stateOf(*form) == kCrafting; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return stateOf(*form) == kIdle && !timerOf(*form, "tmr5").enabled(); }, 30000));
         ASSERT_TRUE(m_game->waitForReleases());
 
         // N = 1, M = 2: key 1, craft all, a bag click; the renewal's key 1 and craft all; a last bag click
@@ -633,7 +640,7 @@ TEST_F(X11ClickerTest, DeleteHeldWhileARenewalWaitsStopsTheCycleAfterIt) {
         return count;
     };
     m_player->hold(kInsert, 100);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClickerState == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stateOf(*form) == kCrafting; }, 10000));
     // The hand waits for the renewal's key 1, then holds Delete.
     std::thread hand = m_player->holdAside(kDelete, 120, [&] {
         while (toolKeys() < 2)
@@ -641,11 +648,11 @@ TEST_F(X11ClickerTest, DeleteHeldWhileARenewalWaitsStopsTheCycleAfterIt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     });
     const bool stopped =
-        QTest::qWaitFor([&] { return m_player->handDone() && form->ClickerState == 2; }, 30000);
+        QTest::qWaitFor([&] { return m_player->handDone() && stateOf(*form) == kIdle; }, 30000);
     hand.join();
     ASSERT_TRUE(stopped);
-    EXPECT_FALSE(form->tmr1->enabled());
-    EXPECT_FALSE(form->tmr5->enabled());
+    EXPECT_FALSE(timerOf(*form, "tmr1").enabled());
+    EXPECT_FALSE(timerOf(*form, "tmr5").enabled());
     QTest::qWait(3000);  // a third tool's key 1 would be due within this time
 
     const std::vector<std::string> presses = game.presses();
@@ -667,10 +674,10 @@ TEST_F(X11ClickerTest, TheProgramsOwnBoxesNeverSeeTheHotKeys) {
     m_player->focus(static_cast<xcb_window_t>(form->winId()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit.hasFocus() && form->isActiveWindow(); }));
     edit.setCursorPosition(0);
-    form->ClickerState = 1;  // as while crafting; the stop sets it to 2
+    stateOf(*form) = kCrafting;  // as while crafting; the stop sets it to 2
     m_player->hold(kHome, 100);
     m_player->hold(kDelete, 100);  // stops the clicker instead of deleting the "1"
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClickerState == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stateOf(*form) == kIdle; }));
     QTest::qWait(100);
     EXPECT_EQ(edit.text(), "12");
     EXPECT_EQ(edit.cursorPosition(), 0) << "Home never reached the box either";
@@ -686,7 +693,7 @@ TEST_F(X11ClickerTest, ThePageNamesTheHotKeyAnotherProgramHolds) {
     ASSERT_EQ(holder.lines(), std::vector<std::string>{"held Insert"});
     const desktop::NativeDesktop native = desktop::openNativeDesktop();
     ASSERT_TRUE(native.desktop);
-    TForm1 form(*native.desktop, native.situation);
+    TForm1 form(native.desktop.get(), native.situation);
     form.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -720,7 +727,7 @@ TEST_F(X11ClickerTest, UnderAWaylandSessionThePageSaysWhichWindowsTheInputReache
         const desktop::NativeDesktop native = desktop::openNativeDesktop();
         ASSERT_TRUE(native.desktop) << "XWayland is an X server: the x11 back end opens";
         EXPECT_TRUE(native.situation.waylandSession);
-        TForm1 form(*native.desktop, native.situation);
+        TForm1 form(native.desktop.get(), native.situation);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         auto* note = form.findChild<QLabel*>(QStringLiteral("clickerWaylandNote"));
@@ -835,7 +842,7 @@ TEST_F(X11ClickerUnderAWindowManagerTest, InsertWithARenewalPendingLeavesEveryCl
 // The context menu of one of the program's boxes grabs the keyboard for itself; the hot keys still act,
 // and the menu closes as a click outside it would close it.
 TEST_F(X11ClickerUnderAWindowManagerTest, TheHotKeysActWhileAContextMenuOfOursIsOpen) {
-    TForm1 form(*m_native.desktop);
+    TForm1 form(m_native.desktop.get());
     support::control<QTabWidget>(form, "PageControl1").setCurrentIndex(2);  // the clicker's page
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -82,9 +82,12 @@ void craftOneTool(TForm1& form, desktop::Desktop& desk) {
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
     tap(desk, desktop::kVkInsert);
-    if (!QTest::qWaitFor([&] { return form.ClickerState == 1; }, 10000))
+    // The two number boxes are greyed while a cycle runs.
+    const forms::Edit& toolTime = *child<forms::Edit>(form, "Edit39");
+    if (!QTest::qWaitFor([&] { return !toolTime.isEnabled(); }, 10000))
         fail("the cycle never started");
-    if (!QTest::qWaitFor([&] { return !form.tmr5->enabled(); }, 10000))
+    if (!QTest::qWaitFor(
+            [&] { return toolTime.isEnabled() && !child<forms::Timer>(form, "tmr5")->enabled(); }, 10000))
         fail("the cycle never ended");
 }
 
@@ -101,8 +104,7 @@ int main(int argc, char* argv[]) {
     }
     if (!native.desktop)
         std::fputs("scripted_session: not on X11, the clicker's cycle is left out\n", stderr);
-    const std::unique_ptr<TForm1> window =
-        native.desktop ? std::make_unique<TForm1>(*native.desktop) : std::make_unique<TForm1>();
+    const auto window = std::make_unique<TForm1>(native.desktop.get());
     TForm1& form = *window;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))

@@ -49,11 +49,15 @@ std::string captureCaption(Target target, desktop::Point position) {
     return caption;
 }
 
-std::optional<std::string> elapsedCaption(std::int32_t clickerState, std::int32_t elapsedTicks) {
-    if (clickerState == static_cast<std::int32_t>(ClickerState::Crafting))
+std::optional<std::string> elapsedCaption(ClickerState clickerState, std::int32_t elapsedTicks) {
+    switch (clickerState) {
+    case ClickerState::Crafting:
         return std::string(kCraftingWording) + std::to_string(elapsedTicks);
-    if (clickerState == static_cast<std::int32_t>(ClickerState::Idle))
+    case ClickerState::Idle:
         return std::string(kIdleWording) + std::to_string(elapsedTicks);
+    case ClickerState::NotYetSet:
+        break;
+    }
     return std::nullopt;
 }
 

@@ -42,8 +42,6 @@ int Edit::selStart() const { return hasSelectedText() ? selectionStart() : curso
 
 int Edit::selLength() const { return hasSelectedText() ? static_cast<int>(selectedText().size()) : 0; }
 
-void Edit::setSelection(int start, int length) { QLineEdit::setSelection(start, length); }
-
 void Edit::setCaretToEnd() {
     deselect();
     setCursorPosition(static_cast<int>(text().size()));

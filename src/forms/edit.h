@@ -42,7 +42,6 @@ public:
 
     int selStart() const;   // characters in front of the caret, or of the selection
     int selLength() const;  // 0 when nothing is selected
-    void setSelection(int start, int length);
     void setCaretToEnd();
 
     // Handlers run inside the error guard; an error is shown and the box goes on working.

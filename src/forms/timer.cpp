@@ -3,85 +3,66 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <limits>
 
 #include "forms/guard.h"
 
 namespace forms {
 
-namespace {
-
-// The event loop may wake up to a millisecond after the time it was given; the timer asks to be woken
-// this much before its tick and waits the rest itself.
-constexpr std::chrono::milliseconds kWakeEarly{1};
-
-}  // namespace
-
-Timer::Timer(QObject* parent) : QTimer(parent) {
-    setTimerType(Qt::PreciseTimer);
-    setSingleShot(false);
-    connect(this, &QTimer::timeout, this, [this] { deliver(m_firing); });
-}
+Timer::Timer(QObject* parent) : QObject(parent) {}
 
 void Timer::setEnabled(bool on, Clock::time_point from) {
-    if (on == isActive())
+    if (on == m_enabled)
         return;
-    if (on) {
-        start();
-        arm(from + std::chrono::milliseconds(interval()));
-    } else {
-        stop();
-        m_precise.stop();
-    }
+    m_enabled = on;
+    if (on)
+        arm(from + std::chrono::milliseconds(m_interval));
+    else
+        m_registration.stop();
 }
 
 void Timer::setInterval(int milliseconds, Clock::time_point from) {
-    if (milliseconds == interval())
+    if (milliseconds == m_interval)
         return;
-    if (isActive()) {
-        start(milliseconds);
+    m_interval = milliseconds;
+    if (m_enabled)
         arm(from + std::chrono::milliseconds(milliseconds));
-    } else {
-        QTimer::setInterval(milliseconds);
-    }
+}
+
+std::optional<Clock::time_point> Timer::nextTick() const {
+    if (!m_enabled)
+        return std::nullopt;
+    return m_due;
 }
 
 void Timer::arm(Clock::time_point due) {
     m_due = due;
-    const auto wait = std::chrono::floor<std::chrono::milliseconds>(due - Clock::now() - kWakeEarly);
-    m_precise.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, wait.count())),
-                    Qt::PreciseTimer, this);
+    // The event loop counts whole milliseconds: round up, so that the wake-up is never before the tick.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+    const auto clamped = std::clamp<std::chrono::milliseconds::rep>(wait, 0, std::numeric_limits<int>::max());
+    m_registration.start(static_cast<int>(clamped), Qt::PreciseTimer, this);
 }
 
 void Timer::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == timerId()) {
-        // QTimer's own tick: it only stands in when the timer was started through QTimer's functions.
-        if (!m_precise.isActive())
-            QTimer::timerEvent(event);
+    if (event->timerId() != m_registration.timerId()) {
+        QObject::timerEvent(event);
         return;
     }
-    if (event->timerId() != m_precise.timerId()) {
-        QTimer::timerEvent(event);
+    const Clock::time_point now = Clock::now();
+    if (now < m_due) {
+        // An event loop whose clock runs a little apart from ours (Windows) may wake us early.
+        arm(m_due);
         return;
     }
-    m_precise.stop();
-    if (!isActive())
-        return;  // stopped through QTimer's functions
-    // Woken up to 2 ms early: spin out the rest. Sleeping again would, on a busy machine, wait for the
-    // processor a second time.
-    Clock::time_point now = Clock::now();
-    while (now < m_due)
-        now = Clock::now();
     const Clock::time_point due = m_due;
-    const auto period = std::chrono::milliseconds(interval());
     // Missed ticks come as one; the rhythm goes on unless a whole period was missed.
+    const auto period = std::chrono::milliseconds(m_interval);
     Clock::time_point next = due + period;
     if (next < now)
         next = now + period;
+    // Armed before the handler runs: a handler's modal box keeps the rhythm going.
     arm(next);
-    m_firing = now - due > kLateMargin ? now : due;
-    QTimerEvent forwarded(timerId());
-    QTimer::timerEvent(&forwarded);  // emits timeout()
-    m_firing.reset();
+    deliver(now - due > kLateMargin ? now : due);
 }
 
 void Timer::tick() { deliver(std::nullopt); }

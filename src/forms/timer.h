@@ -1,18 +1,18 @@
 #pragma once
-// The program's timer: always precise, ticks on the user-interface thread, and keeps the rhythm the
-// clicker relies on:
+// The program's timer: ticks on the user-interface thread and keeps the rhythm the clicker relies on:
 // - enabling an enabled timer or disabling a disabled one changes nothing (the period is not restarted);
 // - a new interval on an enabled timer restarts its period; the same interval changes nothing;
 //   a disabled timer only stores it;
 // - ticks missed while the thread was busy come as one; the rhythm goes on unless a whole period was
-//   missed, and then the next period starts at the late tick;
-// - each tick comes at its time within a fraction of a millisecond: the timer wakes a little early and
-//   waits out the rest itself (at most 2 ms).
+//   missed, and then the next period starts at the late tick.
 // Enabling and new intervals may count from a moment just past, the due time of the event they follow
 // (tickTime() of the timer whose tick is being handled), so that a chain of timers keeps its schedule
 // instead of adding up how late each handler ran.
+//
+// One timer registration of the event loop serves each timer: it is armed for the next due time,
+// rounded up to the loop's whole milliseconds, so that no tick comes before its time.
 #include <QBasicTimer>
-#include <QTimer>
+#include <QObject>
 
 #include <chrono>
 #include <functional>
@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 // scheduling jitter of a loaded machine, well below the clicker's shortest wait.
 inline constexpr std::chrono::milliseconds kLateMargin{50};
 
-class Timer : public QTimer {
+class Timer : public QObject {
     Q_OBJECT
 
 public:
@@ -35,13 +35,18 @@ public:
 
     explicit Timer(QObject* parent = nullptr);
 
-    bool enabled() const { return isActive(); }
+    bool enabled() const { return m_enabled; }
     void setEnabled(bool on) { setEnabled(on, Clock::now()); }
     // Enabling a disabled timer starts its period at `from`.
     void setEnabled(bool on, Clock::time_point from);
+
+    int interval() const { return m_interval; }
     void setInterval(int milliseconds) { setInterval(milliseconds, Clock::now()); }
     // A new interval on an enabled timer restarts its period at `from`.
     void setInterval(int milliseconds, Clock::time_point from);
+
+    // When the next tick falls due; nothing while the timer is disabled.
+    std::optional<Clock::time_point> nextTick() const;
 
     void onTick(TickHandler handler) { m_tick = std::move(handler); }
 
@@ -58,15 +63,15 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // The next tick falls due at `due`; the registration wakes the loop then.
     void arm(Clock::time_point due);
     void deliver(std::optional<Clock::time_point> due);
 
     TickHandler m_tick;
-    // QTimer's own registration keeps isActive(), interval() and remainingTime() as Qt reports them;
-    // the ticks come from this one, armed for each due time.
-    QBasicTimer m_precise;
+    bool m_enabled = false;
+    int m_interval = 1000;
+    QBasicTimer m_registration;
     Clock::time_point m_due;
-    std::optional<Clock::time_point> m_firing;    // the due time of the tick timeout() is delivering
     std::optional<Clock::time_point> m_tickTime;  // the tick being handled
 };
 

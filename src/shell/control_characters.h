@@ -4,16 +4,10 @@
 namespace shell {
 
 inline constexpr char16_t kCtrlA = 1;
-inline constexpr char16_t kCtrlC = 3;
 inline constexpr char16_t kBackspace = 8;  // also Ctrl+H and Ctrl+Backspace
 inline constexpr char16_t kTab = 9;
 inline constexpr char16_t kEnter = 13;
 inline constexpr char16_t kCtrlV = 22;
-inline constexpr char16_t kCtrlX = 24;
-inline constexpr char16_t kCtrlZ = 26;
 inline constexpr char16_t kEscape = 27;
-
-// The control character of Ctrl with a letter ('A' to 'Z').
-constexpr char16_t ctrlOf(char letter) { return static_cast<char16_t>(letter - 'A' + 1); }
 
 }  // namespace shell

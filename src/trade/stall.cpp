@@ -103,4 +103,57 @@ std::string profit(std::string_view proceeds, std::string_view cost) {
     return runtime::formatGeneral(Exact(runtime::textToExact(proceeds) - runtime::textToExact(cost)));
 }
 
+namespace {
+
+void writeFigures(const BoxWriter& write, Box brick, const AmountTexts& figures) {
+    const auto at = [brick](int offset) { return static_cast<Box>(static_cast<int>(brick) + offset); };
+    write(at(0), figures.brick);
+    write(at(1), figures.gold);
+    write(at(2), figures.silver);
+    write(at(3), figures.copper);
+}
+
+void clearProfitWhenZero(const AmountTexts& price, const BoxWriter& write) {
+    if (readsZero(price))
+        writeFigures(write, Box::Edit27, {"0", "0", "0", "0"});
+}
+
+// The last step of both rows: the profit from the two stored sides, once both are other than "0".
+void updateProfit(std::string_view proceeds, std::string_view cost, const BoxWriter& write) {
+    if (!hasBothSides(proceeds, cost))
+        return;
+    const std::string difference = profit(proceeds, cost);
+    write(Box::Edit33, difference);
+    writeFigures(write, Box::Edit27, figuresOf(difference));
+}
+
+}  // namespace
+
+void sell(const AmountTexts& price, std::string_view storedCost, const BoxWriter& write) {
+    clearProfitWhenZero(price, write);
+    AmountTexts proceeds;
+    if (isOneCopperSale(price)) {
+        proceeds = oneCopperProceeds();
+    } else {
+        const std::string taxed = afterStallTax(price);
+        write(Box::Edit18, taxed);
+        proceeds = figuresOf(taxed);
+    }
+    writeFigures(write, Box::Edit14, proceeds);
+    const std::string stored = wholeCopper(proceeds);
+    write(Box::Edit32, stored);
+    updateProfit(stored, storedCost, write);
+}
+
+void buy(const AmountTexts& price, std::string_view storedProceeds, const BoxWriter& write) {
+    clearProfitWhenZero(price, write);
+    const std::string withFee = withPurchaseFee(price);
+    write(Box::Edit18, withFee);
+    const AmountTexts cost = costFigures(withFee, price);
+    writeFigures(write, Box::Edit23, cost);
+    const std::string stored = wholeCopper(cost);
+    write(Box::Edit31, stored);
+    updateProfit(storedProceeds, stored, write);
+}
+
 }  // namespace trade

@@ -5,6 +5,7 @@
 // Every value passes from one step to the next as the text a box holds (general format, 15 significant
 // digits), so each figure is the one its stored text gives. The arithmetic on those texts is exact.
 // Texts are UTF-8; a text that is no number raises the conversion error naming it.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -60,5 +61,38 @@ bool hasBothSides(std::string_view proceeds, std::string_view cost);
 
 // Proceeds − cost, both as stored, as stored.
 std::string profit(std::string_view proceeds, std::string_view cost);
+
+// ---- the rows, step by step ----
+
+// The boxes the rows write: the figures shown, the scratch box and the two stored sides.
+enum class Box {
+    Edit14,
+    Edit15,
+    Edit16,
+    Edit17,  // proceeds: brick, gold, silver, copper
+    Edit18,  // scratch: the tax or fee result
+    Edit23,
+    Edit24,
+    Edit25,
+    Edit26,  // cost
+    Edit27,
+    Edit28,
+    Edit29,
+    Edit30,  // profit
+    Edit31,  // the cost in whole copper
+    Edit32,  // the proceeds in whole copper
+    Edit33,  // scratch: the profit
+};
+using BoxWriter = std::function<void(Box box, const std::string& text)>;
+
+// The sale row once its price is in normal form: the profit boxes to "0" when the price reads 0, the tax
+// result, the proceeds figures, the proceeds in whole copper, then the profit update against the stored
+// cost. Each box is written through `write` as soon as its text is known; the first error ends the row,
+// and what was written before it stays written.
+void sell(const AmountTexts& price, std::string_view storedCost, const BoxWriter& write);
+
+// The purchase row in the same order: the profit boxes to "0", the fee result, the cost figures, the cost
+// in whole copper, the profit update against the stored proceeds.
+void buy(const AmountTexts& price, std::string_view storedProceeds, const BoxWriter& write);
 
 }  // namespace trade

@@ -37,13 +37,6 @@ constexpr char kUnavailableNote[] =
     "注意：当前桌面不支持全局热键与模拟按键（需要X11或Windows），本页自动制造不可用。";
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : TForm1(static_cast<desktop::Desktop*>(nullptr), {}, parent) {}
-
-TForm1::TForm1(desktop::Desktop& backEnd, QWidget* parent) : TForm1(&backEnd, {}, parent) {}
-
-TForm1::TForm1(desktop::Desktop& backEnd, const desktop::Situation& situation, QWidget* parent)
-    : TForm1(&backEnd, situation, parent) {}
-
 TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, QWidget* parent)
     : QWidget(parent), m_desktop(backEnd), m_situation(situation), ui(std::make_unique<Ui::TForm1>()) {
     if (forms::applicationTitle().isEmpty())

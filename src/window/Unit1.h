@@ -12,11 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "clicker/clicker.h"
 #include "clicker/report_gate.h"
 #include "desktop/desktop.h"
 
-namespace clicker {
-enum class Target;
+namespace support {
+class Controls;
 }
 
 namespace Ui {
@@ -34,12 +35,11 @@ class TForm1 : public QWidget, private desktop::HotKeyReceiver {
     Q_OBJECT
 
 public:
-    // A window with no desktop back end: it registers no hot keys and synthesises no input.
-    explicit TForm1(QWidget* parent = nullptr);
-    // A window whose clicker works through the given back end, which must outlive it; the situation says
-    // what the clicker's page tells the player about where that back end's input reaches.
-    explicit TForm1(desktop::Desktop& backEnd, QWidget* parent = nullptr);
-    TForm1(desktop::Desktop& backEnd, const desktop::Situation& situation, QWidget* parent = nullptr);
+    // A window whose clicker works through the given back end, which must outlive it; without one it
+    // registers no hot keys, synthesises no input and its clicker's page says so. The situation says what
+    // the page tells the player about where the back end's input reaches.
+    explicit TForm1(desktop::Desktop* backEnd = nullptr, const desktop::Situation& situation = {},
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     TForm1(const TForm1&) = delete;
@@ -73,8 +73,6 @@ public:
     // Sale row: Edit9, Edit11, Edit12, Edit13. Purchase row: Edit19, Edit20, Edit21, Edit22.
     void Edit9Change(forms::Edit& Sender);
     void Edit19Change(forms::Edit& Sender);
-    // The last step of both rows: the profit from the two stored sides.
-    void updateProfit();
 
     // ---- jade ----
     void Edit42Change(forms::Edit& Sender);
@@ -93,18 +91,27 @@ public:
     void tmr4Timer();
     void tmr5Timer();
 
+private:
+    // The window tests read and set the clicker's variables through their fixture.
+    friend class support::Controls;
+
     // The clicker's unit-level variables, one set per window: 32-bit, wrapping, zero at start.
     std::array<std::int32_t, 5> HotKeyIds{};
     std::int32_t ToolTicks = 0;
     std::int32_t CycleTicks = 0;
     std::int32_t ElapsedTicks = 0;
-    std::int32_t ClickerState = 0;
+    clicker::ClickerState ClickerState = clicker::ClickerState::NotYetSet;
 
-private:
+    forms::Timer* Timer1 = nullptr;
+    forms::Timer* tmr1 = nullptr;
+    forms::Timer* tmr2 = nullptr;
+    forms::Timer* tmr3 = nullptr;
+    forms::Timer* tmr4 = nullptr;
+    forms::Timer* tmr5 = nullptr;
+
     void fitLabels();
 
     // clicker: the back end (null: none), the capture, start and stop, the conversions of the cycle.
-    TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, QWidget* parent);
     void hotKey(std::int32_t id) noexcept override;
     desktop::Desktop& input();
     void capture(clicker::Target target);
@@ -143,12 +150,4 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     forms::PageShowEvents* m_pageShow = nullptr;
-
-public:
-    forms::Timer* Timer1 = nullptr;
-    forms::Timer* tmr1 = nullptr;
-    forms::Timer* tmr2 = nullptr;
-    forms::Timer* tmr3 = nullptr;
-    forms::Timer* tmr4 = nullptr;
-    forms::Timer* tmr5 = nullptr;
 };

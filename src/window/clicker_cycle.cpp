@@ -2,6 +2,8 @@
 // count with the cycle's end, the elapsed display, and the page's show handler.
 #include "Unit1.h"
 
+#include <QScopeGuard>
+
 #include <chrono>
 
 #include "clicker/clicker.h"
@@ -43,24 +45,18 @@ desktop::Clock::time_point TForm1::tapAndClick(desktop::Clock::time_point presse
 }
 
 // N and M are converted at every tick, and a bad text fails every second while the bag clicks go on.
-// The error box opens inside the failing timer's tick, and while that tick has not returned Qt does not
-// run the same timer again; its modal loop keeps every other timer and the hot keys running, though. A
-// timer switched off and on meanwhile is a new timer to Qt and ticks inside the open box: a renewal
-// re-enables tmr5 while its box on a bad M is open, Delete then Insert re-enable tmr3 and tmr5. Without
-// the gate each such tick would open one more box on top of the last while the player is away; one open
-// box per source and message is enough, and once it is closed the next failure is shown again.
+// The error box opens inside the failing timer's tick, and its modal loop keeps the timers and the hot
+// keys running: the failing timer's next ticks come inside the open box, and so do those of a timer that
+// a renewal, or Delete then Insert, switched off and on meanwhile. Without the gate each such tick would
+// open one more box on top of the last while the player is away; one open box per source and message is
+// enough, and once it is closed the next failure is shown again.
 std::optional<std::int32_t> TForm1::cycleNumber(forms::Edit& box, std::string_view source) {
     try {
         return runtime::textToInt32(forms::utf8(box));
     } catch (const runtime::Error& error) {
         const std::string message = error.message();
         if (m_cycleReports.open(source, message)) {
-            struct CloseReport {
-                clicker::ReportGate& gate;
-                std::string_view source;
-                const std::string& message;
-                ~CloseReport() { gate.close(source, message); }
-            } closeReport{m_cycleReports, source, message};
+            const auto closeReport = qScopeGuard([&] { m_cycleReports.close(source, message); });
             forms::showErrorBox(forms::qstr(message));
         }
         return std::nullopt;
@@ -119,7 +115,7 @@ void TForm1::tmr5Timer() {
 void TForm1::ts1Show() {
     ElapsedTicks = 0;
     CycleTicks = 0;
-    ClickerState = static_cast<std::int32_t>(clicker::ClickerState::Idle);
+    ClickerState = clicker::ClickerState::Idle;
     Timer1->setEnabled(false);
     tmr4->setEnabled(true);
 }

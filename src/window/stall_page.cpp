@@ -1,8 +1,8 @@
-// The stall page: the sale row (Edit9Change), the purchase row (Edit19Change) and the profit update
-// that both run last. Every keystroke recomputes. Each step writes its boxes before the next one reads them,
-// so an error leaves exactly what was written before it; the hidden boxes Edit18, Edit31, Edit32 and Edit33
-// hold the values between steps and, for Edit31 and Edit32, between events.
-#include <array>
+// The stall page: the sale row (Edit9Change) and the purchase row (Edit19Change), each ending in the
+// profit update. Every keystroke recomputes. The order of the steps is the trade room's; the handlers
+// normalise the box that changed, read the boxes and write what the room hands back. The hidden boxes
+// Edit18, Edit31, Edit32 and Edit33 hold the values between steps and, for Edit31 and Edit32, between events.
+#include <iterator>
 #include <string>
 
 #include "Unit1.h"
@@ -13,23 +13,13 @@
 
 namespace {
 
-using Boxes = std::array<forms::Edit*, 4>;  // brick, gold, silver, copper
-
 using forms::qstr;
 using forms::utf8;
 
-trade::AmountTexts textsOf(const Boxes& boxes) {
-    return {utf8(*boxes[0]), utf8(*boxes[1]), utf8(*boxes[2]), utf8(*boxes[3])};
+trade::AmountTexts textsOf(const forms::Edit& brick, const forms::Edit& gold, const forms::Edit& silver,
+                           const forms::Edit& copper) {
+    return {utf8(brick), utf8(gold), utf8(silver), utf8(copper)};
 }
-
-void write(const Boxes& boxes, const trade::AmountTexts& texts) {
-    boxes[0]->setText(qstr(texts.brick));
-    boxes[1]->setText(qstr(texts.gold));
-    boxes[2]->setText(qstr(texts.silver));
-    boxes[3]->setText(qstr(texts.copper));
-}
-
-Boxes profitBoxes(const Ui::TForm1& ui) { return {ui.Edit27, ui.Edit28, ui.Edit29, ui.Edit30}; }
 
 // Rewriting the box runs its change handler again at once; that nested run finds the text in normal form
 // and does the whole computation before this one goes on. A text that is no number stops here, leaving
@@ -39,41 +29,28 @@ void normalise(forms::Edit& box) {
     box.setCaretToEnd();
 }
 
+// Writes the room's results into the page's boxes.
+trade::BoxWriter writerFor(const Ui::TForm1& ui) {
+    return [&ui](trade::Box box, const std::string& text) {
+        // In the order of trade::Box.
+        forms::Edit* const boxes[] = {ui.Edit14, ui.Edit15, ui.Edit16, ui.Edit17, ui.Edit18, ui.Edit23,
+                                      ui.Edit24, ui.Edit25, ui.Edit26, ui.Edit27, ui.Edit28, ui.Edit29,
+                                      ui.Edit30, ui.Edit31, ui.Edit32, ui.Edit33};
+        static_assert(std::size(boxes) == static_cast<std::size_t>(trade::Box::Edit33) + 1);
+        boxes[static_cast<std::size_t>(box)]->setText(qstr(text));
+    };
+}
+
 }  // namespace
 
 void TForm1::Edit9Change(forms::Edit& Sender) {
     normalise(Sender);
-    const Boxes proceedsBoxes{ui->Edit14, ui->Edit15, ui->Edit16, ui->Edit17};
-    const trade::AmountTexts price = textsOf({ui->Edit9, ui->Edit11, ui->Edit12, ui->Edit13});
-    if (trade::readsZero(price))
-        write(profitBoxes(*ui), {"0", "0", "0", "0"});
-    if (trade::isOneCopperSale(price)) {
-        write(proceedsBoxes, trade::oneCopperProceeds());
-    } else {
-        ui->Edit18->setText(qstr(trade::afterStallTax(price)));
-        write(proceedsBoxes, trade::figuresOf(utf8(*ui->Edit18)));
-    }
-    ui->Edit32->setText(qstr(trade::wholeCopper(textsOf(proceedsBoxes))));
-    updateProfit();
+    trade::sell(textsOf(*ui->Edit9, *ui->Edit11, *ui->Edit12, *ui->Edit13), utf8(*ui->Edit31),
+                writerFor(*ui));
 }
 
 void TForm1::Edit19Change(forms::Edit& Sender) {
     normalise(Sender);
-    const Boxes costBoxes{ui->Edit23, ui->Edit24, ui->Edit25, ui->Edit26};
-    const trade::AmountTexts price = textsOf({ui->Edit19, ui->Edit20, ui->Edit21, ui->Edit22});
-    if (trade::readsZero(price))
-        write(profitBoxes(*ui), {"0", "0", "0", "0"});
-    ui->Edit18->setText(qstr(trade::withPurchaseFee(price)));
-    write(costBoxes, trade::costFigures(utf8(*ui->Edit18), price));
-    ui->Edit31->setText(qstr(trade::wholeCopper(textsOf(costBoxes))));
-    updateProfit();
-}
-
-void TForm1::updateProfit() {
-    const std::string proceeds = utf8(*ui->Edit32);
-    const std::string cost = utf8(*ui->Edit31);
-    if (!trade::hasBothSides(proceeds, cost))
-        return;
-    ui->Edit33->setText(qstr(trade::profit(proceeds, cost)));
-    write(profitBoxes(*ui), trade::figuresOf(utf8(*ui->Edit33)));
+    trade::buy(textsOf(*ui->Edit19, *ui->Edit20, *ui->Edit21, *ui->Edit22), utf8(*ui->Edit32),
+               writerFor(*ui));
 }

@@ -34,8 +34,8 @@ void showPageHolding(QTabWidget& pages, const QWidget& control) {
             pages.setCurrentIndex(i);
 }
 
-void FrozenTimers::freeze(std::initializer_list<QTimer*> timers) {
-    for (QTimer* timer : timers)
+void FrozenTimers::freeze(std::initializer_list<QObject*> timers) {
+    for (QObject* timer : timers)
         timer->installEventFilter(this);
 }
 

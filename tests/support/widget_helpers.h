@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QString>
 #include <QTabWidget>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -52,7 +51,7 @@ void showPageHolding(QTabWidget& pages, const QWidget& control);
 // real ones.
 class FrozenTimers : public QObject {
 public:
-    void freeze(std::initializer_list<QTimer*> timers);
+    void freeze(std::initializer_list<QObject*> timers);
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }

@@ -1,7 +1,7 @@
 #pragma once
-// The window tests' fixture: TForm1's controls found by object name and kind (a missing name or another
-// kind fails the test with both named, see support/widget_helpers.h), page switching and clicks, and the
-// fixture of the shown window.
+// The window tests' fixture: TForm1's controls and timers found by object name and kind (a missing name
+// or another kind fails the test with both named, see support/widget_helpers.h), the clicker's variables,
+// page switching and clicks, and the fixture of the shown window.
 #include <QAnyStringView>
 #include <QPushButton>
 #include <QStringList>
@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 
 #include "Unit1.h"
@@ -36,6 +38,13 @@ public:
     QPushButton& button(QAnyStringView name) const { return child<QPushButton>(name); }
     QWidget& widget(QAnyStringView name) const { return child<QWidget>(name); }
     QTabWidget& pages() const { return child<QTabWidget>("PageControl1"); }
+
+    // The clicker's variables, to read and to set as its handlers do.
+    std::array<std::int32_t, 5>& HotKeyIds() const { return m_form.HotKeyIds; }
+    std::int32_t& ToolTicks() const { return m_form.ToolTicks; }
+    std::int32_t& CycleTicks() const { return m_form.CycleTicks; }
+    std::int32_t& ElapsedTicks() const { return m_form.ElapsedTicks; }
+    clicker::ClickerState& ClickerState() const { return m_form.ClickerState; }
 
     // The page at this index of PageControl1 (0 crafting, 1 stall, 2 clicker, 3 jade), as a click on its
     // tab shows it.
