@@ -1,5 +1,7 @@
 #include "forms/look.h"
 
+#include "forms/hot_track.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
@@ -23,7 +25,7 @@ QColor namedColor(const QString& word) {
     if (word == QLatin1String("navy"))
         return QColor(0x00, 0x00, 0x80);
     if (word == QLatin1String("hotTrack"))
-        return QApplication::palette().color(QPalette::Link);
+        return systemHotTrackColor();
     if (word == QLatin1String("windowText"))
         return QApplication::palette().color(QPalette::WindowText);
     return {};
