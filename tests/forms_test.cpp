@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -384,6 +385,42 @@ TEST_F(EditFixture, ErrorInAHandlerIsShownAndTheBoxGoesOnWorking) {
     edit->setCaretToEnd();
     QTest::keyClick(edit, Qt::Key_1);
     EXPECT_EQ(edit->text(), "bad1");
+}
+
+// The box has a fixed frame, is as wide as the title bar needs for the application title, and Enter
+// presses its one button.
+TEST(MessageBox, FixedFrameWideAsItsTitleAndEnterPressesItsButton) {
+    forms::setApplicationTitle(QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1"));
+    bool seen = false, closedByEnter = false;
+    int width = 0, titleWidth = 0;
+    Qt::WindowFlags flags;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        if (!seen) {
+            seen = true;
+            width = box->width();
+            flags = box->windowFlags();
+            QFont font = QApplication::font("QMdiSubWindowTitleBar");
+            font.setBold(true);
+            // The caption in a bold title-bar font, and beside it at least an icon and the close and
+            // minimise buttons, each no narrower than a line of that font is high.
+            const QFontMetrics metrics(font);
+            titleWidth = metrics.horizontalAdvance(box->windowTitle()) + 3 * metrics.height();
+            QTest::keyClick(box, Qt::Key_Return);
+            closedByEnter = !box->isVisible();
+        }
+        if (box->isVisible())
+            box->reject();
+    });
+    poll.start(5);
+    forms::showMessage(QString::fromUtf8("短"));
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_TRUE(flags & Qt::MSWindowsFixedSizeDialogHint);
+    EXPECT_GT(width, titleWidth);
 }
 
 TEST(ErrorBoxText, FullStopOnlyAfterCharactersSortingAfterIt) {
