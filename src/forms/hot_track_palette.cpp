@@ -1,7 +1,7 @@
+#include "forms/hot_track.h"
+
 #include <QApplication>
 #include <QPalette>
-
-#include "forms/hot_track.h"
 
 namespace forms {
 

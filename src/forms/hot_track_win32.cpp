@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "forms/hot_track.h"
+
+#include <windows.h>
 
 namespace forms {
 

@@ -1,13 +1,13 @@
 #include "forms/look.h"
 
-#include "forms/hot_track.h"
-
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
+
+#include "forms/hot_track.h"
 
 namespace forms {
 

@@ -37,6 +37,7 @@ constexpr int kWindowFontPixels = 11;
 // keys never arrive there, and the player should not wait for them.
 constexpr char kUnavailableNote[] =
     "注意：当前桌面不支持全局热键与模拟按键（需要X11或Windows），本页自动制造不可用。";
+
 // What a screen reader says for each input and result box: the labels that tell a sighted player what
 // the box holds (the column title, the row title, the unit). A currency amount's four boxes share the
 // title and differ in their unit. The two result labels say that a click copies them.
