@@ -8,6 +8,7 @@
 #include "Unit1.h"
 #include "desktop/native.h"
 #include "forms/dialogs.h"
+#include "forms/qt_texts.h"
 #include "forms/text.h"
 #include "shell/titles.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 #endif
     QApplication application(argc, argv);
+    if (!forms::useChineseQtTexts(application))
+        std::fputs("Project1: Qt's Chinese texts are missing; menus and buttons show in English\n", stderr);
     // The desktop entry's name: docks match the running window to its launcher by it (on Wayland as the
     // app id; on X11 the entry names the window's class, Project1, as well).
     QGuiApplication::setDesktopFileName(QStringLiteral("lansha-calculator"));

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,47 @@ TEST_F(EditFixture, ContextMenuPasteBypassesTheKeyFilterButKeepsTheLimit) {
     QGuiApplication::clipboard()->setText(QStringLiteral("9x765"));
     EXPECT_TRUE(triggerContextMenuAction(*edit, QStringLiteral("edit-paste")));
     EXPECT_EQ(edit->text(), "9x7");
+}
+
+TEST_F(EditFixture, ContextMenuIsChineseAndAFilteredBoxNamesNoShortcutItSwallows) {
+    edit->onKeyPress([](forms::Edit&, char16_t& key) {
+        if (key != shell::kBackspace && (key < u'0' || key > u'9'))
+            key = 0;
+    });
+    edit->setText(QStringLiteral("123"));
+    const QStringList filtered = contextMenuTexts(*edit);
+    EXPECT_EQ(filtered, QStringList({QString::fromUtf8("撤消(&U)"), QString::fromUtf8("重做(&R)"),
+                                     QString::fromUtf8("剪切(&T)"), QString::fromUtf8("复制(&C)"),
+                                     QString::fromUtf8("粘贴(&P)"), QString::fromUtf8("删除"),
+                                     QString::fromUtf8("全选")}));
+
+    // The entries do what they did: select all and copy through the menu.
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(triggerContextMenuEntry(*edit, QString::fromUtf8("全选")));
+    EXPECT_TRUE(triggerContextMenuEntry(*edit, QString::fromUtf8("复制(&C)")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "123");
+
+    // A box without a filter takes the shortcuts, and its menu names them.
+    other->setReadOnly(true);
+    other->setText(QStringLiteral("45"));
+    const QStringList readOnly = contextMenuTexts(*other);
+    ASSERT_EQ(readOnly.size(), 2);
+    EXPECT_TRUE(readOnly[0].startsWith(QString::fromUtf8("复制(&C)\t"))) << readOnly[0].toStdString();
+    EXPECT_TRUE(readOnly[1].startsWith(QString::fromUtf8("全选\t"))) << readOnly[1].toStdString();
+}
+
+TEST_F(EditFixture, WrittenTextShowsFromItsStartAndTheChangeHandlerSeesTheCaretThere) {
+    edit->setFixedWidth(40);
+    int caretSeen = -1;
+    edit->onChange([&](forms::Edit& box) { caretSeen = box.cursorPosition(); });
+    edit->setText(QStringLiteral("1.17283949561729E15"));
+    EXPECT_EQ(caretSeen, 0);
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    EXPECT_FALSE(edit->hasSelectedText());
+    // A handler that puts the caret at the end keeps it there.
+    edit->onChange([](forms::Edit& box) { box.setCaretToEnd(); });
+    edit->setText(QStringLiteral("2.5E15"));
+    EXPECT_EQ(edit->cursorPosition(), 6);
 }
 
 TEST_F(EditFixture, CtrlVLetThroughPastesWithinTheLimit) {
@@ -341,8 +383,45 @@ TEST_F(EditFixture, ErrorInAHandlerIsShownAndTheBoxGoesOnWorking) {
     EXPECT_EQ(catcher.boxes()[0].text, "'bad' is not a valid floating point value.");
     EXPECT_EQ(catcher.boxes()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(catcher.boxes()[0].buttons, 1);
+    edit->setCaretToEnd();
     QTest::keyClick(edit, Qt::Key_1);
     EXPECT_EQ(edit->text(), "bad1");
+}
+
+// The box has a fixed frame, is as wide as the title bar needs for the application title, and Enter
+// presses its one button.
+TEST(MessageBox, FixedFrameWideAsItsTitleAndEnterPressesItsButton) {
+    forms::setApplicationTitle(QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1"));
+    bool seen = false, closedByEnter = false;
+    int width = 0, titleWidth = 0;
+    Qt::WindowFlags flags;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        if (!seen) {
+            seen = true;
+            width = box->width();
+            flags = box->windowFlags();
+            QFont font = QApplication::font("QMdiSubWindowTitleBar");
+            font.setBold(true);
+            // The caption in a bold title-bar font, and beside it at least an icon and the close and
+            // minimise buttons, each no narrower than a line of that font is high.
+            const QFontMetrics metrics(font);
+            titleWidth = metrics.horizontalAdvance(box->windowTitle()) + 3 * metrics.height();
+            QTest::keyClick(box, Qt::Key_Return);
+            closedByEnter = !box->isVisible();
+        }
+        if (box->isVisible())
+            box->reject();
+    });
+    poll.start(5);
+    forms::showMessage(QString::fromUtf8("短"));
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_TRUE(flags & Qt::MSWindowsFixedSizeDialogHint);
+    EXPECT_GT(width, titleWidth);
 }
 
 TEST(ErrorBoxText, FullStopOnlyAfterCharactersSortingAfterIt) {

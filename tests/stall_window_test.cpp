@@ -73,6 +73,8 @@ TEST_F(StallPage, SixteenBrickDigitsTurnIntoTheExponentFormAtOnce) {
     EXPECT_EQ(box("Edit9").cursorPosition(), box("Edit9").text().size());
     EXPECT_EQ(proceeds(), QStringList({"1.17283949561729E15", "0", "0", "0"}));
     EXPECT_EQ(box("Edit32").text(), "1.17283949561729E21");
+    // The proceeds' box shows the start of its text, as Windows does after writing it.
+    EXPECT_EQ(box("Edit14").cursorPosition(), 0);
 }
 
 struct StallProfitOrder : StallPage, ::testing::WithParamInterface<bool> {};

@@ -30,6 +30,10 @@ if(CALC_DESKTOP_BACKEND STREQUAL "x11" AND CALC_WITH_QT)
   target_compile_definitions(x11_clicker_test PRIVATE CALC_XHOLDKEY="$<TARGET_FILE:xholdkey>")
   # The window under a real window manager (skipped without openbox).
   calc_add_test(x11_window_test SOURCES x11_window_test.cpp LIBS Unit1 Qt6::Widgets Qt6::Test PkgConfig::XCB)
+  # The program read through the accessibility tree in an English locale (skipped without the
+  # accessibility bus or pyatspi).
+  add_test(NAME atspi_names COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/atspi_names.sh $<TARGET_FILE:Project1>)
+  set_tests_properties(atspi_names PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
 calc_add_test(hostile_input_test SOURCES hostile_input_test.cpp LIBS Unit1 WIDGETS ONE_PROCESS)
 

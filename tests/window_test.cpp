@@ -10,6 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "Unit1.h"
 #include "forms/edit.h"
 #include "forms/label.h"
@@ -181,6 +187,52 @@ TEST_F(WindowFixture, CraftingErrorsLeaveWhatWasWrittenBefore) {
     EXPECT_TRUE(edit("Edit34").text().contains('E')) << edit("Edit34").text().toStdString();
     clickButton("Button1");  // the window goes on working
     EXPECT_EQ(catcher.boxes().size(), 2u);
+}
+
+TEST_F(WindowFixture, EnterPressesAFocusedButtonAndDoesNothingInABox) {
+    edit("Edit8").setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(child<QLabel>("Label7").text(), QString::fromUtf8("等待计算......"));
+    button("Button1").setFocus();
+    QTest::keyClick(&button("Button1"), Qt::Key_Return);
+    EXPECT_EQ(child<QLabel>("Label7").text(), defaultCraftingResult());
+
+    showPage("ts2");
+    edit("Edit53").setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(child<QLabel>("lbl13").text(), QString::fromUtf8("等待计算："));
+    button("btn1").setFocus();
+    QTest::keyClick(&button("btn1"), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(child<QLabel>("lbl13").text().startsWith(QString::fromUtf8("直接充值：100(手)仙玉\n")));
+}
+
+// A screen reader tells the boxes apart by their names: every box a player sees has one of its own.
+TEST_F(WindowFixture, EveryShownBoxHasANameOfItsOwnForScreenReaders) {
+    std::set<QString> names;
+    int boxes = 0;
+    for (const forms::Edit* box : form.findChildren<forms::Edit*>()) {
+        if (box->isHidden())
+            continue;
+        ++boxes;
+        EXPECT_FALSE(box->accessibleName().isEmpty()) << box->objectName().toStdString();
+        EXPECT_TRUE(names.insert(box->accessibleName()).second)
+            << box->objectName().toStdString() << " shares " << box->accessibleName().toStdString();
+    }
+    EXPECT_GT(boxes, 0);
+    for (const char* result : {"Label7", "lbl13"})
+        EXPECT_TRUE(child<QLabel>(result).accessibleDescription().contains(QString::fromUtf8("单击复制")))
+            << result;
+}
+
+TEST_F(WindowFixture, HotTrackIsTheSystemsColour) {
+#ifdef _WIN32
+    const DWORD rgb = GetSysColor(COLOR_HOTLIGHT);
+    const QColor expected(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+#else
+    const QColor expected = QApplication::palette().color(QPalette::Link);
+#endif
+    for (const char* name : {"Label40", "lbl3", "lbl14", "lbl15"})
+        EXPECT_EQ(child<forms::Label>(name).textColor(), expected) << name;
 }
 
 // Labels are fitted once, after the form has given them their own fonts: on every page each has the size

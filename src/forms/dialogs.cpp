@@ -1,6 +1,12 @@
 #include "forms/dialogs.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace forms {
 
@@ -10,10 +16,28 @@ QString& titleStore() {
     return title;
 }
 
+// Windows widens a message box to its caption; Qt sizes it to its text, and the title bar then cuts the
+// application title. The caption's width in the title-bar font (bold, as most window managers draw it),
+// with room for the icon and the title-bar buttons.
+int titleWidth(const QMessageBox& box) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int barHeight = qMax(box.style()->pixelMetric(QStyle::PM_TitleBarHeight), metrics.height() + 8);
+    return metrics.horizontalAdvance(box.windowTitle()) + 4 * barHeight;
+}
+
 void showBox(QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // A fixed frame, as a Windows message box has: without the hint Qt gives it a sizing border there,
+    // and dragging that border leaves a black area.
+    box.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    // In the buttons' row, which a zero-height item leaves as it is.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount() - 1, 0, 1, grid->columnCount());
     box.exec();
 }
 }  // namespace

@@ -20,6 +20,12 @@ namespace forms {
 
 Edit::Edit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] {
+        if (m_written) {
+            // As a Windows edit box after its text is set: the start shows, however long the text, and
+            // the change handler sees the caret there.
+            m_written = false;
+            setCursorPosition(0);
+        }
         if (m_change)
             guarded([this] { m_change(*this); });
     });
@@ -28,7 +34,9 @@ Edit::Edit(QWidget* parent) : QLineEdit(parent) {
 void Edit::setText(const QString& text) {
     if (text == QLineEdit::text())
         return;
+    m_written = true;
     QLineEdit::setText(text);
+    m_written = false;
 }
 
 void Edit::setVisible(bool visible) {
@@ -244,7 +252,14 @@ bool isPasteAction(const QAction& action) {
 
 void Edit::contextMenuEvent(QContextMenuEvent* event) {
     std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // A box with a key-press handler hands Ctrl+Z, X, C, V and A to it as characters, and the program's
+    // filters swallow them all: the menu names no shortcut that does nothing here.
+    const bool filtered = m_keyPress && !isReadOnly();
     for (QAction* action : menu->actions()) {
+        if (filtered) {
+            action->setText(action->text().section(QLatin1Char('\t'), 0, 0));
+            action->setShortcut(QKeySequence());
+        }
         if (isPasteAction(*action)) {
             action->setObjectName(QStringLiteral("edit-paste"));
             action->disconnect();

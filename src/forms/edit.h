@@ -10,7 +10,8 @@
 //   limit, whatever modifiers are held: Alt+key and the Windows key type nothing, AltGr characters are
 //   typed, a key whose text is several UTF-16 units types them one by one, Ctrl+H and Ctrl+Backspace are
 //   Backspace. Keys that produce no character, and paste through the context menu, Shift+Insert or the
-//   middle button, are not filtered.
+//   middle button, are not filtered. The context menu of a box with a key-press handler names no
+//   shortcut keys (they come to the handler as characters).
 // - Input methods: while one composes, the box's text and selection stay as they were (the composition
 //   is drawn at a bare caret, and is no text of the box). Its commit is typed one character at a time
 //   through the key-press handler and the length limit.
@@ -37,7 +38,8 @@ public:
     void setLengthLimit(int limit) { m_lengthLimit = limit < 0 ? 0 : limit; }
 
     // Replaces the text only when it differs (a change event follows at once); no length limit applies.
-    // The caret goes to the end of the new text with nothing selected.
+    // The caret goes to the start of the new text with nothing selected, so the text shows from its
+    // start; a handler that wants the caret at the end puts it there (setCaretToEnd).
     void setText(const QString& text);
 
     int selStart() const;   // characters in front of the caret, or of the selection
@@ -73,6 +75,7 @@ private:
     void pasteLimited(bool fromSelection);
 
     int m_lengthLimit = 0;
+    bool m_written = false;       // setText() is replacing the text
     bool m_preeditShown = false;  // an input method's composition is drawn at the caret
     KeyPressHandler m_keyPress;
     ChangeHandler m_change;

@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "forms/hot_track.h"
+
 namespace forms {
 
 QColor namedColor(const QString& word) {
@@ -23,7 +25,7 @@ QColor namedColor(const QString& word) {
     if (word == QLatin1String("navy"))
         return QColor(0x00, 0x00, 0x80);
     if (word == QLatin1String("hotTrack"))
-        return QApplication::palette().color(QPalette::Link);
+        return systemHotTrackColor();
     if (word == QLatin1String("windowText"))
         return QApplication::palette().color(QPalette::WindowText);
     return {};

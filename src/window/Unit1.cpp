@@ -8,12 +8,14 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <utility>
 
 #include "clicker/clicker.h"
+#include "forms/button.h"
 #include "forms/dialogs.h"
 #include "forms/edit.h"
 #include "forms/guard.h"
@@ -35,6 +37,47 @@ constexpr int kWindowFontPixels = 11;
 // keys never arrive there, and the player should not wait for them.
 constexpr char kUnavailableNote[] =
     "注意：当前桌面不支持全局热键与模拟按键（需要X11或Windows），本页自动制造不可用。";
+
+// What a screen reader says for each input and result box: the labels that tell a sighted player what
+// the box holds (the column title, the row title, the unit). A currency amount's four boxes share the
+// title and differ in their unit. The two result labels say that a click copies them.
+void nameForScreenReaders(Ui::TForm1& ui) {
+    const std::pair<forms::Edit*, const char*> boxes[] = {
+        {ui.Edit1, "全部熟练度"},
+        {ui.Edit2, "已完成熟练度"},
+        {ui.Edit10, "完成1件装备增熟练度"},
+        {ui.Edit3, "生产1件装备所需材料⑴数量"},
+        {ui.Edit4, "生产1件装备所需材料⑵数量"},
+        {ui.Edit5, "材料⑴单价：银"},
+        {ui.Edit6, "材料⑵单价：银"},
+        {ui.Edit7, "这件装备卖NPC价格：银"},
+        {ui.Edit8, "1手玉=？金"},
+        {ui.Edit39, "制作20件装备所需时间（秒）"},
+        {ui.Edit40, "工具个数（个）"},
+        {ui.Edit41, "仙玉充值打折(如9.1折)"},
+        {ui.Edit42, "1手仙玉能换多少游戏币：金"},
+        {ui.Edit43, "1手仙玉能换多少游戏币：银"},
+        {ui.Edit44, "准备买入多少手仙玉（1手=100仙玉）：手"},
+        {ui.Edit53, "100元能买多少金【以您所了解的金价】：砖"},
+    };
+    for (const auto& [box, name] : boxes)
+        box->setAccessibleName(QString::fromUtf8(name));
+
+    const char* const units[] = {"砖", "金", "银", "铜"};
+    const std::pair<std::array<forms::Edit*, 4>, const char*> amounts[] = {
+        {{ui.Edit9, ui.Edit11, ui.Edit12, ui.Edit13}, "需要摆摊的物品单价："},
+        {{ui.Edit14, ui.Edit15, ui.Edit16, ui.Edit17}, "成功交易后你所获得："},
+        {{ui.Edit19, ui.Edit20, ui.Edit21, ui.Edit22}, "需要收购的物品单价："},
+        {{ui.Edit23, ui.Edit24, ui.Edit25, ui.Edit26}, "成功收购后你得支付："},
+        {{ui.Edit27, ui.Edit28, ui.Edit29, ui.Edit30}, "如果是相同物品你将从中获得利润："},
+    };
+    for (const auto& [amountBoxes, title] : amounts)
+        for (std::size_t i = 0; i < amountBoxes.size(); ++i)
+            amountBoxes[i]->setAccessibleName(QString::fromUtf8(title) + QString::fromUtf8(units[i]));
+
+    for (forms::Label* result : {ui.Label7, ui.lbl13})
+        result->setAccessibleDescription(QString::fromUtf8("单击复制到剪切板"));
+}
 }  // namespace
 
 TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, QWidget* parent)
@@ -50,6 +93,7 @@ TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, Q
         forms::applyLook(*this);
     }
     fitLabels();
+    nameForScreenReaders(*ui);
     createTimers();
     m_pageShow = new forms::PageShowEvents(*this, *ui->PageControl1);
     wirePageShows();
@@ -147,6 +191,7 @@ void TForm1::wireFilters() {
 
 void TForm1::wireCrafting() {
     connect(ui->Button1, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button1Click(); }); });
+    forms::pressOnEnter(*ui->Button1);
 }
 
 void TForm1::wireTrade() {
@@ -161,6 +206,7 @@ void TForm1::wireJade() {
     ui->Edit43->onChange([this](forms::Edit& sender) { Edit43Change(sender); });
     ui->Edit44->onChange([this](forms::Edit& sender) { Edit44Change(sender); });
     connect(ui->btn1, &QPushButton::clicked, this, [this] { forms::guarded([this] { btn1Click(); }); });
+    forms::pressOnEnter(*ui->btn1);
 }
 
 void TForm1::wireCopyLabels() {

@@ -1,12 +1,18 @@
-// Test main for widget tests: a QApplication on the offscreen platform unless one is chosen.
+// Test main for widget tests: a QApplication on the offscreen platform unless one is chosen, with Qt's
+// Chinese texts.
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+#include "forms/qt_texts.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Qt's own texts as the program has them.
+    if (!forms::useChineseQtTexts(app))
+        return 1;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -7,6 +7,7 @@
 #     (double-click a proceeds box, Ctrl+C), for both worked examples of the page;
 #   - the crafting page: the start button, then a click on the result label copies the result with its
 #     heading, and the copy holds the worked example of the defaults (extended precision in the window);
+#     the confirmation box keeps its size (a fixed frame) and Return closes it;
 #   - the clicker with the win32 back end: the hot keys (PageUp, PageDown, Insert) sent while a Wine
 #     window has the X focus, and the key 1 and the clicks of a two-tool cycle arrive at game_window.exe,
 #     a Wine window standing for the game (Wine's synthesised input reaches only Wine windows).
@@ -162,6 +163,12 @@ check "crafting result copied from the label" "$(clipboard | tr -d '\r')" "$expe
 import -window root "$work/crafting-copied.png"
 check "confirmation box shown" "$([ -n "$box" ] && echo yes)" yes
 if [ -n "$box" ]; then
+  # A fixed frame: Wine tells the X server that a window without a sizing border keeps its size.
+  hints=$(xprop -id "$box" WM_NORMAL_HINTS 2>/dev/null || true)
+  min_size=$(sed -n 's/.*minimum size: *//p' <<<"$hints")
+  max_size=$(sed -n 's/.*maximum size: *//p' <<<"$hints")
+  check "confirmation box keeps its size" "${min_size:-none}" "${max_size:-none}"
+  check "confirmation box has a size limit" "$([ -n "$max_size" ] && echo yes)" yes
   xdotool windowfocus --sync "$box"
   xdotool key Return
   wait_for 10 sh -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable" || true
