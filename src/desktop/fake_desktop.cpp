@@ -97,12 +97,4 @@ bool FakeDesktop::pressKey(std::uint32_t virtualKey, std::uint32_t modifiers) {
     return true;
 }
 
-std::optional<std::int32_t> FakeDesktop::registeredId(std::uint32_t virtualKey,
-                                                      std::uint32_t modifiers) const {
-    const auto it = m_hotKeys.find({virtualKey, modifiers});
-    if (it == m_hotKeys.end() || it->second.receiver == nullptr)
-        return std::nullopt;
-    return it->second.id;
-}
-
 }  // namespace desktop

@@ -50,7 +50,6 @@ public:
 
     // Where the cursor is; nothing makes cursorPos() fail as an unreadable cursor does.
     void placeCursor(std::optional<Point> position) { m_cursor = position; }
-    std::optional<Point> cursor() const { return m_cursor; }
 
     // Another program holds this key: registering it fails.
     void holdElsewhere(std::uint32_t virtualKey, std::uint32_t modifiers = 0);
@@ -58,9 +57,6 @@ public:
     // Presses a key as the user would; true when it went to a receiver as a hot key. The receiver gets
     // it at once, inside this call, as an event loop would hand it over.
     bool pressKey(std::uint32_t virtualKey, std::uint32_t modifiers = 0);
-
-    // The id registered for a key, if any.
-    std::optional<std::int32_t> registeredId(std::uint32_t virtualKey, std::uint32_t modifiers = 0) const;
 
 private:
     using KeyCombination = std::pair<std::uint32_t, std::uint32_t>;  // virtual key, modifiers
