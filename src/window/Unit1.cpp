@@ -23,6 +23,7 @@
 #include "forms/placement.h"
 #include "forms/text.h"
 #include "forms/timer.h"
+#include "forms/window_style.h"
 #include "shell/titles.h"
 #include "ui_Unit1.h"
 
@@ -55,6 +56,7 @@ TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, Q
         const forms::Label::FittingHeld notYet;
         ui->setupUi(this);
         forms::applyLook(*this);
+        forms::applyWindowStyle(*this);
     }
     fitLabels();
     createTimers();
