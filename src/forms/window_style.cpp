@@ -1,5 +1,6 @@
 #include "forms/window_style.h"
 
+#include <qdrawutil.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -83,18 +84,15 @@ void WindowStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     }
     const QRect title = subControlRect(CC_GroupBox, box, SC_GroupBoxLabel, widget);
     if (box->subControls & SC_GroupBoxFrame) {
-        QStyleOptionFrame frame;
-        frame.QStyleOption::operator=(*box);
-        frame.features = box->features;
-        frame.lineWidth = box->lineWidth;
-        frame.midLineWidth = box->midLineWidth;
-        frame.rect = subControlRect(CC_GroupBox, box, SC_GroupBoxFrame, widget);
+        // An etched line, as Windows draws it; the styles' own group-box frames place themselves below a
+        // title of their own measure.
         painter->save();
         QRegion region(box->rect);
         if (!box->text.isEmpty())
             region -= title;
         painter->setClipRegion(region);
-        proxy()->drawPrimitive(PE_FrameGroupBox, &frame, painter, widget);
+        qDrawShadeRect(painter, subControlRect(CC_GroupBox, box, SC_GroupBoxFrame, widget), box->palette,
+                       true, 1, 0);
         painter->restore();
     }
     if ((box->subControls & SC_GroupBoxLabel) && !box->text.isEmpty()) {
