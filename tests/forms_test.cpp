@@ -470,7 +470,8 @@ TEST(LabelFit, AWrappingAutoSizeLabelKeepsItsWidthAndGrowsInHeight) {
 }
 
 // An auto-size label that does not wrap fits its caption by the window's metrics, whatever the Chinese
-// font: lines one Tahoma cell apart, Chinese characters max(px, 12) wide; margin and frame come on top.
+// font: lines one Tahoma cell apart, Chinese characters 12 px wide at 11 px and as wide as the pixel size
+// from 12 px up; margin and frame come on top.
 TEST(LabelFit, AFittedLabelHasTheSizeOfItsCaptionByTheWindowsMetrics) {
     struct Case {
         const char* what;
@@ -491,6 +492,7 @@ TEST(LabelFit, AFittedLabelHasTheSizeOfItsCaptionByTheWindowsMetrics) {
         {"two lines, the widest counts", "材料\r\n数量单价", 11, false, {48, 26}, none},
         {"an empty line between", "生产\r\n\r\n装备", 11, false, {24, 39}, none},
         {"empty", "", 11, false, {0, 13}, none},
+        {"9 px, as the clicker's notes shrink", "注意热键", 9, false, {40, 11}, none},
         {"margin", "银", 11, false, {18, 19}, [](QLabel& l) { l.setMargin(3); }},
         {"frame", "金", 11, false, {14, 15}, [](QLabel& l) { l.setFrameStyle(QFrame::Box); }},
         {"contents margins",

@@ -65,7 +65,9 @@ CaptionMetrics captionMetrics(const QFont& font) {
     CaptionMetrics metrics;
     metrics.ascent = static_cast<int>(std::lround(px * 2049.0 / 2048.0));
     metrics.pitch = metrics.ascent + static_cast<int>(std::lround(px * 423.0 / 2048.0));
-    metrics.wideAdvance = std::max(px, 12);
+    // 12 at 11 px, the pixel size at 13, 15, 16 and 19 px; below 12 px a pixel more than the size, so
+    // that smaller text (the clicker's notes where room is short) still shrinks.
+    metrics.wideAdvance = px < 12 ? px + 1 : px;
     return metrics;
 }
 

@@ -9,8 +9,10 @@
 //   19 at 16 px and 23 at 19 px. The Chinese face does not make a line taller, however tall its own
 //   ascent and descent are (Noto Sans CJK's come to 1.45 em).
 // - A Chinese character (every East Asian wide or full-width character, and the circled and
-//   parenthesised numbers such as ⑴) advances max(px, 12) pixels: 12 at 11 px, otherwise the pixel
-//   size. Its run is drawn in the Chinese face at that pixel size, so that the glyph fills its cell.
+//   parenthesised numbers such as ⑴) advances 12 pixels at 11 px (Label41 144 wide, Label5 60, lbl4's
+//   秒 at 198..210) and the pixel size at 13, 15, 16 and 19 px (lbl2, lbl1's 200 px line, Label7 94 wide,
+//   Label39 553 wide). Below 12 px it advances a pixel more than the size. Its run is drawn in the
+//   Chinese face at the pixel size of its advance, so that the glyph fills its cell.
 // - Bold takes the same rule; the Latin text then comes from the bold Latin face.
 // - Everything else is drawn in the Latin face at the font's pixel size, each glyph's advance rounded to
 //   a whole pixel as Windows does (Tahoma's "Tab" 24 px with its spaces in Label41, "PageUp" 50 px at
