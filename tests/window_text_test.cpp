@@ -67,13 +67,15 @@ void expectPaintedAsLaidOut(forms::Label& label, QWidget& page) {
     const QRect box = label.captionBox();
     const QPoint onPage = label.mapTo(&page, QPoint(0, 0));
     int offPage = 0;
+    QPoint firstOffPage;
     std::vector<int> inkPerLine(lines.size(), 0);
     int stray = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if (!isInk(image.pixel(x, y), background))
                 continue;
-            offPage += page.rect().contains(onPage + QPoint(x, y)) ? 0 : 1;
+            if (!page.rect().contains(onPage + QPoint(x, y)) && offPage++ == 0)
+                firstOffPage = QPoint(x, y);
             bool placed = false;
             for (int i = 0; i < lines.size(); ++i) {
                 if (layout.placedLine(i, box, label.captionAlignment())
@@ -88,7 +90,9 @@ void expectPaintedAsLaidOut(forms::Label& label, QWidget& page) {
         }
     }
     EXPECT_EQ(stray, 0) << "ink outside every line";
-    EXPECT_EQ(offPage, 0) << "ink outside the page";
+    EXPECT_EQ(offPage, 0) << "ink outside the page, the first at (" << firstOffPage.x() << ", "
+                          << firstOffPage.y() << ") of the label, in its "
+                          << label.caption().mid(lines[0].start, lines[0].length).toStdString();
     for (int i = 0; i < lines.size(); ++i) {
         const QRect line = layout.placedLine(i, box, label.captionAlignment());
         EXPECT_TRUE(label.rect().contains(line)) << "line " << i + 1 << " of " << lines.size() << " at "

@@ -15,13 +15,22 @@ namespace forms {
 
 QString chineseFamily() {
     static const QString family = [] {
+        // Under Wine the Windows names are missing unless fonts of those names are installed; it shows
+        // the host's own fonts instead.
+        const char* const preferred[] = {
 #ifdef Q_OS_WIN
-        const char* const preferred[] = {"SimSun", "Microsoft YaHei", "NSimSun", "Microsoft YaHei UI",
-                                         "SimHei"};
-#else
-        const char* const preferred[] = {"WenQuanYi Micro Hei", "WenQuanYi Zen Hei",  "Noto Sans CJK SC",
-                                         "AR PL UMing CN",      "Source Han Sans SC", "Source Han Sans CN"};
+            "SimSun",
+            "Microsoft YaHei",
+            "NSimSun",
+            "Microsoft YaHei UI",
+            "SimHei",
 #endif
+            "WenQuanYi Micro Hei",
+            "WenQuanYi Zen Hei",
+            "Noto Sans CJK SC",
+            "AR PL UMing CN",
+            "Source Han Sans SC",
+            "Source Han Sans CN"};
         const QStringList installed = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
         for (const char* name : preferred) {
             const QString candidate = QString::fromLatin1(name);

@@ -22,9 +22,9 @@
 //   that the ink stays inside the line.
 //
 // The Chinese family is chosen once, explicitly (chineseFamily()), never left to the font fallback: on
-// Windows SimSun, or Microsoft YaHei where SimSun is missing; elsewhere the first of WenQuanYi Micro Hei,
-// WenQuanYi Zen Hei, Noto Sans CJK SC, AR PL UMing CN and Source Han Sans SC that is installed, else any
-// family that writes Simplified Chinese.
+// Windows SimSun, or Microsoft YaHei where SimSun is missing; then (elsewhere, and under Wine, which shows
+// the host's fonts) the first of WenQuanYi Micro Hei, WenQuanYi Zen Hei, Noto Sans CJK SC, AR PL UMing CN
+// and Source Han Sans SC that is installed, else any family that writes Simplified Chinese.
 #include <QFont>
 #include <QPointF>
 #include <QRawFont>

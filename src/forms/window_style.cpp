@@ -113,8 +113,12 @@ QSize WindowStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
         // The tab bar measured its caption with the font's own metrics; it is drawn with the caption layout.
         const CaptionLayout caption(withoutMnemonic(tab->text), fontOf(widget));
         const QSize measured = tab->fontMetrics.size(Qt::TextShowMnemonic, tab->text);
-        contents += QSize(caption.size().width() - measured.width(),
-                          std::max(0, caption.size().height() - measured.height()));
+        contents.rwidth() += caption.size().width() - measured.width();
+        // As high as Windows makes a tab: the caption's line and 7 px, whatever the style and the font's
+        // own height would give (the crafting result's fifteen lines need all of the page below).
+        QSize tabSize = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        tabSize.setHeight(caption.metrics().pitch + kTabExtraHeight);
+        return tabSize;
     }
     return QProxyStyle::sizeFromContents(type, option, contents, widget);
 }
