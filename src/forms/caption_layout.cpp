@@ -149,7 +149,7 @@ CaptionLayout::CaptionLayout(const QString& text, const QFont& font, int wrapWid
     if (!family.isEmpty())
         wide.setFamilies({family});
     wide.setPixelSize(m_metrics.wideAdvance);
-    m_latin = rawFont(font);
+    m_latinFont = font;
     m_wide = rawFont(wide);
     // On the Latin baseline, unless the Chinese ink would reach past the line.
     const Ink ink = wideInk(wide);
@@ -184,11 +184,16 @@ void CaptionLayout::layOutParagraph(const QString& text, int start, int wrapWidt
         Unit& unit = units.back();
         unit.length += size;
         // The character's own face if it has the character, else the other one.
+        // The Latin face is loaded only for a caption that needs it (Button1's is all Chinese).
+        const auto latin = [this]() -> const QRawFont& {
+            if (!m_latin.isValid())
+                m_latin = rawFont(m_latinFont);
+            return m_latin;
+        };
         const bool ownWide = kind == Kind::Wide;
-        const QRawFont& own = ownWide ? m_wide : m_latin;
-        const QRawFont& other = ownWide ? m_latin : m_wide;
-        const bool useWide = own.supportsCharacter(c) || !other.supportsCharacter(c) ? ownWide : !ownWide;
-        const QRawFont& face = useWide ? m_wide : m_latin;
+        const bool useWide = ownWide ? m_wide.supportsCharacter(c) || !latin().supportsCharacter(c)
+                                     : !latin().supportsCharacter(c) && m_wide.supportsCharacter(c);
+        const QRawFont& face = useWide ? m_wide : latin();
         const QVector<quint32> glyph = face.glyphIndexesForString(text.mid(i, size));
         const quint32 index = glyph.isEmpty() ? 0 : glyph.first();
         int advance = m_metrics.wideAdvance;

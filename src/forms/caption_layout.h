@@ -86,6 +86,7 @@ private:
     void layOutParagraph(const QString& text, int start, int wrapWidth);
 
     CaptionMetrics m_metrics;
+    QFont m_latinFont;
     QRawFont m_latin;
     QRawFont m_wide;
     int m_wideBaseline = 0;
