@@ -1,8 +1,8 @@
 // The window's text as a player sees it, with whichever Chinese font the machine has (ctest runs this
 // once with the machine's fonts and once per Chinese font, fontconfig limited to that one): each label
 // that sizes itself has the window's size, every line that a label lays out is painted whole, inside its
-// band, its label and its page, the units stand clear of their boxes, and group-box titles sit on the
-// frame line clear of everything in the box.
+// band, its label and its page, no label is painted under a box (the units beside their boxes), and
+// group-box titles sit on the frame line clear of everything in the box.
 #include <QGroupBox>
 #include <QImage>
 #include <QPainter>
@@ -126,19 +126,34 @@ TEST_F(TextFixture, EveryLineOfTheNotesAndBothResultsIsPaintedWhole) {
     }
 }
 
-// A unit ends its title and must show whole right of the box the title leaves room for.
-TEST_F(TextFixture, TheUnitsStandClearOfTheirBoxes) {
-    showPage("ts1");
-    const struct {
-        const char* title;
-        const char* box;
-    } pairs[] = {{"lbl4", "Edit39"}, {"lbl7", "Edit40"}};
-    for (const auto& [title, box] : pairs) {
-        const forms::Label& caption = label(title);
-        const QRect last =
-            caption.captionLayout().placedLine(0, caption.captionBox(), caption.captionAlignment());
-        const int unitLeft = caption.x() + last.right() + 1 - caption.captionLayout().metrics().wideAdvance;
-        EXPECT_GT(unitLeft, edit(box).geometry().right()) << title << "'s unit lies under " << box;
+// No label's ink lies under a box or a button beside it (lbl4 and lbl7 leave ideographic spaces for
+// their boxes; Label41 lies under the page control, as the window has it).
+TEST_F(TextFixture, NoCaptionIsPaintedUnderABoxOrAButton) {
+    clickButton("Button1");
+    clickButton("btn1");
+    for (forms::Label* each : form.findChildren<forms::Label*>()) {
+        if (each->objectName() == QLatin1String("Label41") || each->isHidden())
+            continue;
+        QVector<QWidget*> boxes;
+        for (QObject* sibling : each->parentWidget()->children()) {
+            auto* other = qobject_cast<QWidget*>(sibling);
+            if (other != nullptr && !other->isHidden() && qobject_cast<QLabel*>(other) == nullptr &&
+                other->geometry().intersects(each->geometry()))
+                boxes << other;
+        }
+        if (boxes.isEmpty())
+            continue;
+        const QImage image = each->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = each->palette().color(each->backgroundRole()).rgb();
+        for (QWidget* box : boxes) {
+            int under = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    under += isInk(image.pixel(x, y), background) &&
+                             box->geometry().contains(each->pos() + QPoint(x, y));
+            EXPECT_EQ(under, 0) << each->objectName().toStdString() << " is painted under "
+                                << box->objectName().toStdString();
+        }
     }
 }
 
