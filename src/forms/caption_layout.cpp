@@ -4,8 +4,10 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QScreen>
 #include <QStringView>
 
 #include <algorithm>
@@ -70,7 +72,13 @@ bool isWideCharacter(char32_t c) {
 }
 
 CaptionMetrics captionMetrics(const QFont& font) {
-    const int px = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    int px = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    if (px <= 0) {
+        // A font given in points that no installed face matches: its size at the screen's resolution.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        px = static_cast<int>(
+            std::lround(font.pointSizeF() * (screen ? screen->logicalDotsPerInchY() : 96.0) / 72.0));
+    }
     CaptionMetrics metrics;
     metrics.ascent = static_cast<int>(std::lround(px * 2049.0 / 2048.0));
     metrics.pitch = metrics.ascent + static_cast<int>(std::lround(px * 423.0 / 2048.0));
@@ -120,6 +128,7 @@ struct Unit {
     // Each character's glyph, the face it comes from and its advance.
     QVector<quint32> glyphs;
     QVector<bool> inWide;
+    QVector<bool> blank;
     QVector<int> advances;
 };
 
@@ -180,7 +189,7 @@ void CaptionLayout::layOutParagraph(const QString& text, int start, int wrapWidt
                           : (c == U' ' || c == U'\t') ? Kind::Space
                                                       : Kind::Word;
         if (kind != Kind::Word || units.isEmpty() || units.back().kind != Kind::Word)
-            units.push_back({i, 0, kind, 0, {}, {}, {}});
+            units.push_back({i, 0, kind, 0, {}, {}, {}, {}});
         Unit& unit = units.back();
         unit.length += size;
         // The character's own face if it has the character, else the other one.
@@ -205,6 +214,7 @@ void CaptionLayout::layOutParagraph(const QString& text, int start, int wrapWidt
         }
         unit.glyphs.push_back(index);
         unit.inWide.push_back(useWide);
+        unit.blank.push_back(c < 0x10000 && QChar(static_cast<char16_t>(c)).isSpace());
         unit.advances.push_back(advance);
         unit.width += advance;
         i += size;
@@ -237,10 +247,13 @@ void CaptionLayout::layOutParagraph(const QString& text, int start, int wrapWidt
         for (int k = from; k < to; ++k) {
             const Unit& unit = units[k];
             for (int g = 0; g < unit.glyphs.size(); ++g) {
-                if (runs.isEmpty() || runs.back().wide != unit.inWide[g])
-                    runs.push_back({unit.inWide[g], {}, {}});
-                runs.back().glyphs.push_back(unit.glyphs[g]);
-                runs.back().positions.push_back(QPointF(x, 0));
+                // Blanks (U+3000 among them) take their room and draw nothing, even in a face without them.
+                if (!unit.blank[g]) {
+                    if (runs.isEmpty() || runs.back().wide != unit.inWide[g])
+                        runs.push_back({unit.inWide[g], {}, {}});
+                    runs.back().glyphs.push_back(unit.glyphs[g]);
+                    runs.back().positions.push_back(QPointF(x, 0));
+                }
                 x += unit.advances[g];
             }
             if (k < last)
