@@ -7,11 +7,13 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
 #include <QScreen>
 #include <QStringView>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace forms {
 
@@ -108,15 +110,46 @@ Ink wideInk(const QFont& wide) {
     return ink;
 }
 
-// The face of the font's first family, kept for the next caption in the same font.
-QRawFont rawFont(const QFont& font) {
-    static QHash<QString, QRawFont> known;
+}  // namespace
+
+// The face of a font's first family, with what the captions asked of it so far: each character's glyph
+// and whole-pixel advance. Kept for the application's life: the window's captions use a dozen faces.
+struct CaptionLayout::Face {
+    struct Glyph {
+        quint32 index = 0;
+        int advance = 0;
+        bool supported = false;
+    };
+    QRawFont raw;
+    QHash<char32_t, Glyph> glyphs;
+
+    Glyph glyph(char32_t c) {
+        const auto it = glyphs.constFind(c);
+        if (it != glyphs.constEnd())
+            return *it;
+        Glyph glyph;
+        glyph.supported = raw.supportsCharacter(c);
+        const QVector<quint32> index = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
+        glyph.index = index.isEmpty() ? 0 : index.first();
+        // The design advance, whatever hinting the machine's font settings ask for.
+        const QVector<QPointF> advance =
+            raw.advancesForGlyphIndexes(QVector<quint32>{glyph.index}, QRawFont::UseDesignMetrics);
+        glyph.advance = advance.isEmpty() ? 0 : static_cast<int>(std::lround(advance.first().x()));
+        glyphs.insert(c, glyph);
+        return glyph;
+    }
+};
+
+CaptionLayout::Face& CaptionLayout::face(const QFont& font) {
+    static std::map<QString, Face> known;  // its elements stay where they are
     const QString key = font.key();
     auto it = known.find(key);
     if (it == known.end())
-        it = known.insert(key, QRawFont::fromFont(font));
-    return *it;
+        it = known.emplace(key, Face{QRawFont::fromFont(font), {}}).first;
+    return it->second;
 }
+
+namespace {
 
 enum class Kind { Word, Space, Wide };
 
@@ -159,7 +192,7 @@ CaptionLayout::CaptionLayout(const QString& text, const QFont& font, int wrapWid
         wide.setFamilies({family});
     wide.setPixelSize(m_metrics.wideAdvance);
     m_latinFont = font;
-    m_wide = rawFont(wide);
+    m_wide = &face(wide);
     // On the Latin baseline, unless the Chinese ink would reach past the line.
     const Ink ink = wideInk(wide);
     m_wideBaseline = std::clamp(m_metrics.ascent, std::min(ink.above, m_metrics.pitch - ink.below),
@@ -192,26 +225,19 @@ void CaptionLayout::layOutParagraph(const QString& text, int start, int wrapWidt
             units.push_back({i, 0, kind, 0, {}, {}, {}, {}});
         Unit& unit = units.back();
         unit.length += size;
-        // The character's own face if it has the character, else the other one.
-        // The Latin face is loaded only for a caption that needs it (Button1's is all Chinese).
-        const auto latin = [this]() -> const QRawFont& {
-            if (!m_latin.isValid())
-                m_latin = rawFont(m_latinFont);
-            return m_latin;
+        // The character's own face if it has the character, else the other one. The Latin face is
+        // loaded only for a caption that needs it (Button1's is all Chinese).
+        const auto latin = [this]() -> Face& {
+            if (m_latin == nullptr)
+                m_latin = &face(m_latinFont);
+            return *m_latin;
         };
         const bool ownWide = kind == Kind::Wide;
-        const bool useWide = ownWide ? m_wide.supportsCharacter(c) || !latin().supportsCharacter(c)
-                                     : !latin().supportsCharacter(c) && m_wide.supportsCharacter(c);
-        const QRawFont& face = useWide ? m_wide : latin();
-        const QVector<quint32> glyph = face.glyphIndexesForString(text.mid(i, size));
-        const quint32 index = glyph.isEmpty() ? 0 : glyph.first();
-        int advance = m_metrics.wideAdvance;
-        if (kind != Kind::Wide) {
-            // The face's design advance, whatever hinting the machine's font settings ask for.
-            const QVector<QPointF> advances =
-                face.advancesForGlyphIndexes(QVector<quint32>{index}, QRawFont::UseDesignMetrics);
-            advance = advances.isEmpty() ? 0 : static_cast<int>(std::lround(advances.first().x()));
-        }
+        const bool useWide = ownWide ? m_wide->glyph(c).supported || !latin().glyph(c).supported
+                                     : !latin().glyph(c).supported && m_wide->glyph(c).supported;
+        const Face::Glyph glyph = useWide ? m_wide->glyph(c) : latin().glyph(c);
+        const quint32 index = glyph.index;
+        const int advance = kind == Kind::Wide ? m_metrics.wideAdvance : glyph.advance;
         unit.glyphs.push_back(index);
         unit.inWide.push_back(useWide);
         unit.blank.push_back(c < 0x10000 && QChar(static_cast<char16_t>(c)).isSpace());
@@ -306,7 +332,7 @@ void CaptionLayout::draw(QPainter& painter, const QRect& box, int alignment) con
         const QRect line = placedLine(i, box, alignment);
         for (const Run& run : m_runs[i]) {
             QGlyphRun glyphs;
-            glyphs.setRawFont(run.wide ? m_wide : m_latin);
+            glyphs.setRawFont(run.wide ? m_wide->raw : m_latin->raw);
             glyphs.setGlyphIndexes(run.glyphs);
             glyphs.setPositions(run.positions);
             painter.drawGlyphRun(

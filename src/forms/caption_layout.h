@@ -27,7 +27,6 @@
 // and Source Han Sans SC that is installed, else any family that writes Simplified Chinese.
 #include <QFont>
 #include <QPointF>
-#include <QRawFont>
 #include <QRect>
 #include <QString>
 #include <QVector>
@@ -86,9 +85,12 @@ private:
     void layOutParagraph(const QString& text, int start, int wrapWidth);
 
     CaptionMetrics m_metrics;
+    struct Face;
+    static Face& face(const QFont& font);
+
     QFont m_latinFont;
-    QRawFont m_latin;
-    QRawFont m_wide;
+    Face* m_latin = nullptr;
+    Face* m_wide = nullptr;
     int m_wideBaseline = 0;
     QVector<Line> m_lines;
     QVector<QVector<Run>> m_runs;
