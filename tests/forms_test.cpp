@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMessageBox>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "forms/caption_layout.h"
 #include "forms/dialogs.h"
 #include "forms/edit.h"
 #include "forms/label.h"
@@ -595,48 +597,72 @@ TEST(LabelFit, AWrappingAutoSizeLabelKeepsItsWidthAndGrowsInHeight) {
     EXPECT_EQ(label->pos(), QPoint(10, 10));
 }
 
-// An auto-size label that does not wrap measures its caption once, and comes to the size that QLabel's
-// own adjustSize gives it, whatever its caption, font, margin, indent, frame or alignment.
-TEST(LabelFit, AFittedLabelHasTheSizeQLabelGivesItsCaption) {
+// An auto-size label that does not wrap fits its caption by the window's metrics, whatever the Chinese
+// font: lines one Tahoma cell apart, Chinese characters 12 px wide at 11 px and as wide as the pixel size
+// from 12 px up; margin and frame come on top.
+TEST(LabelFit, AFittedLabelHasTheSizeOfItsCaptionByTheWindowsMetrics) {
     struct Case {
         const char* what;
         const char* caption;
+        int pixels;
+        bool bold;
+        QSize size;
         std::function<void(QLabel&)> setUp;
     };
     const auto none = [](QLabel&) {};
     const Case cases[] = {
-        {"Latin", "Total cost:", none},
-        {"Chinese with brackets", "对准【全部制造】按PageUp键", none},
-        {"two lines", "材料⑴数量:\r\n>>>60(组)140(个)<<<", none},
-        {"empty", "", none},
-        {"15-pixel bold", "等待计算......",
-         [](QLabel& l) {
-             QFont f = l.font();
-             f.setPixelSize(15);
-             f.setBold(true);
-             l.setFont(f);
-         }},
-        {"margin", "银", [](QLabel& l) { l.setMargin(3); }},
-        {"indent", "铜", [](QLabel& l) { l.setIndent(5); }},
-        {"frame", "金", [](QLabel& l) { l.setFrameStyle(QFrame::Box); }},
-        {"right and bottom", "砖", [](QLabel& l) { l.setAlignment(Qt::AlignRight | Qt::AlignBottom); }},
-        {"minimum width", "手", [](QLabel& l) { l.setMinimumWidth(300); }},
-        {"contents margins", "仙玉", [](QLabel& l) { l.setContentsMargins(1, 2, 3, 4); }},
+        {"11 px: 12-px characters, 13-px lines", "砖金银铜", 11, false, {48, 13}, none},
+        {"13 px bold", "计时器", 13, true, {39, 16}, none},
+        {"15 px", "对准【】", 15, false, {60, 18}, none},
+        {"16 px", "等待计算", 16, false, {64, 19}, none},
+        {"19 px, full-width punctuation", "专用。、", 19, false, {76, 23}, none},
+        {"parenthesised numbers and ideographic spaces", "材料⑴　⑵", 11, false, {60, 13}, none},
+        {"two lines, the widest counts", "材料\r\n数量单价", 11, false, {48, 26}, none},
+        {"an empty line between", "生产\r\n\r\n装备", 11, false, {24, 39}, none},
+        {"empty", "", 11, false, {0, 13}, none},
+        {"9 px, as the clicker's notes shrink", "注意热键", 9, false, {40, 11}, none},
+        {"margin", "银", 11, false, {18, 19}, [](QLabel& l) { l.setMargin(3); }},
+        {"frame", "金", 11, false, {14, 15}, [](QLabel& l) { l.setFrameStyle(QFrame::Box); }},
+        {"contents margins",
+         "仙玉",
+         11,
+         false,
+         {28, 19},
+         [](QLabel& l) { l.setContentsMargins(1, 2, 3, 4); }},
+        {"minimum width", "手", 11, false, {300, 13}, [](QLabel& l) { l.setMinimumWidth(300); }},
     };
     QWidget window;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto* label = new forms::Label(&window);
-        auto* plain = new QLabel(&window);
-        for (QLabel* each : {static_cast<QLabel*>(label), plain}) {
-            each->setTextFormat(Qt::PlainText);
-            c.setUp(*each);
-        }
-        plain->setText(QString::fromUtf8(c.caption));
-        plain->adjustSize();
+        QFont font = label->font();
+        font.setPixelSize(c.pixels);
+        font.setBold(c.bold);
+        label->setFont(font);
+        c.setUp(*label);
         label->setCaption(QString::fromUtf8(c.caption));
-        EXPECT_EQ(label->size(), plain->size());
+        EXPECT_EQ(label->size(), c.size);
     }
+}
+
+// Latin text is measured in the Latin face and rounded to the nearest pixel once per line.
+// Latin text is measured as Windows measures it: each character's advance in the Latin face rounded to
+// a whole pixel, however the face would place it between pixels.
+TEST(LabelFit, LatinCharactersAdvanceByWholePixels) {
+    QWidget window;
+    auto* label = new forms::Label(&window);
+    const QRawFont face = QRawFont::fromFont(label->font());
+    const auto rounded = [&](const QString& text) {
+        int sum = 0;
+        for (const QPointF& advance :
+             face.advancesForGlyphIndexes(face.glyphIndexesForString(text), QRawFont::UseDesignMetrics))
+            sum += qRound(advance.x());
+        return sum;
+    };
+    label->setCaption(QStringLiteral("PageUp 20......"));
+    EXPECT_EQ(label->width(), rounded(QStringLiteral("PageUp 20......")));
+    label->setCaption(QString::fromUtf8("按PageUp键"));
+    EXPECT_EQ(label->width(), rounded(QStringLiteral("PageUp")) + 24);
 }
 
 // The rows of a painted label that hold ink (any pixel unlike the one at its top-left corner).
@@ -652,52 +678,37 @@ std::vector<int> inkedRows(QWidget& widget) {
     return rows;
 }
 
-// Qt measures in fractions of a pixel: a caption that comes to a fraction over its label's width stays
-// on one line, in its height and in what is painted; one a whole pixel over wraps.
-TEST(LabelFit, ALineAFractionOverTheWidthStaysWholeAndOneAPixelOverWraps) {
+// A caption exactly as wide as its wrapping label stays on one line, in its height and in what is
+// painted; one pixel narrower and its last word goes to a second line.
+TEST(LabelFit, ALineAsWideAsItsLabelStaysWholeAndOnePixelNarrowerWraps) {
     QWidget window;
+    window.resize(400, 200);
+    QFont font = window.font();
+    font.setPixelSize(15);
+    const QString caption = QString::fromUtf8("对准【全部制造】按PageUp键");
+    auto* unwrapped = new forms::Label(&window);
+    unwrapped->setFont(font);
+    unwrapped->setCaption(caption);
+    const int width = unwrapped->width();
+    const int pitch = forms::captionMetrics(font).pitch;
+    ASSERT_EQ(unwrapped->height(), pitch);
+
     auto* label = new forms::Label(&window);
     label->setWordWrap(true);
-    label->setAutoSize(true);
-    QFont font = label->font();
-    font.setPixelSize(15);
     label->setFont(font);
-    const QFontMetricsF metrics(font);
-    QString caption;
-    qreal advance = 0;
-    for (const char* text :
-         {"PageUp PageDown", "Page Up Down Insert", "press the key now", "ab cd ef gh ij"}) {
-        advance = metrics.horizontalAdvance(QString::fromLatin1(text));
-        if (advance != std::floor(advance)) {
-            caption = QString::fromLatin1(text);
-            break;
-        }
-    }
-    if (caption.isEmpty())
-        GTEST_SKIP() << "this font measures these captions in whole pixels";
-    window.resize(400, 200);
+    label->setGeometry(0, 2 * pitch, width, pitch);
+    label->setCaption(caption);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(label->height(), pitch) << "as wide as its label: one line";
+    EXPECT_TRUE(label->grab().toImage() == unwrapped->grab().toImage()) << "the whole line painted";
 
-    const int lineHeight = QFontMetrics(font).height();
-    label->setGeometry(0, 0, static_cast<int>(std::floor(advance)), lineHeight);
+    label->setGeometry(0, 2 * pitch, width - 1, pitch);
     label->setCaption(caption);
-    EXPECT_LT(label->height(), 2 * lineHeight) << "a fraction over: one line";
-    // Painted as the same caption on one line is, cut at the same edge.
-    auto* oneLine = new forms::Label(&window);
-    oneLine->setAutoSize(false);
-    oneLine->setFont(font);
-    oneLine->setAlignment(label->alignment());
-    oneLine->setGeometry(0, 3 * lineHeight, label->width(), label->height());
-    oneLine->setCaption(caption);
-    EXPECT_TRUE(label->grab().toImage() == oneLine->grab().toImage()) << "the whole line painted";
-
-    label->setGeometry(0, 0, static_cast<int>(std::ceil(advance)) - 2, lineHeight);
-    label->setCaption(caption);
-    EXPECT_GE(label->height(), 2 * lineHeight) << "a whole pixel over: two lines";
+    EXPECT_EQ(label->height(), 2 * pitch) << "a pixel narrower: two lines";
     const std::vector<int> rows = inkedRows(*label);
     ASSERT_FALSE(rows.empty());
-    EXPECT_GE(rows.back(), lineHeight) << "painted on two lines";
+    EXPECT_GE(rows.back(), pitch) << "painted on two lines";
 }
 
 }  // namespace

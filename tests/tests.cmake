@@ -44,3 +44,44 @@ if(CALC_WITH_QT AND NOT WIN32)
   set_tests_properties(no_io_check PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
 include(${CMAKE_CURRENT_SOURCE_DIR}/wine/wine.cmake)
+
+# The window's text with the machine's fonts, then (on Linux) once per Chinese font with fontconfig
+# limited to that one font and the Latin ones: a folder of the build tree holds a link to the one font
+# file, and a fonts.conf of its own lists that folder, the Latin fonts and a cache in the build tree, and
+# takes the system's rendering rules (conf.d: hinting, antialiasing, aliases) but none of its folders.
+calc_add_test(window_text_test SOURCES window_text_test.cpp LIBS Unit1 WIDGETS ONE_PROCESS)
+if(CALC_REGISTER_TESTS AND CALC_WITH_QT AND NOT WIN32 AND TARGET window_text_test)
+  find_program(CALC_FC_MATCH fc-match)
+  set(_latin_fonts "")
+  foreach(_folder /usr/share/fonts/truetype/dejavu /usr/share/fonts/truetype/liberation)
+    if(EXISTS ${_folder})
+      string(APPEND _latin_fonts "  <dir>${_folder}</dir>\n")
+    endif()
+  endforeach()
+  foreach(_entry "microhei|WenQuanYi Micro Hei|wqy-microhei" "zenhei|WenQuanYi Zen Hei|wqy-zenhei"
+                 "notocjk|Noto Sans CJK SC|NotoSansCJK-Regular" "uming|AR PL UMing CN|uming")
+    string(REPLACE "|" ";" _entry "${_entry}")
+    list(GET _entry 0 _short)
+    list(GET _entry 1 _family)
+    list(GET _entry 2 _file_stem)
+    set(_file "")
+    if(CALC_FC_MATCH)
+      execute_process(COMMAND ${CALC_FC_MATCH} -f "%{file}" "${_family}" OUTPUT_VARIABLE _file
+                      ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
+    if(NOT _file MATCHES "${_file_stem}")
+      message(STATUS "window_text_test: ${_family} is not installed, its run is left out")
+      continue()
+    endif()
+    set(_dir ${CMAKE_CURRENT_BINARY_DIR}/fonts-${_short})
+    file(MAKE_DIRECTORY ${_dir}/font)
+    file(CREATE_LINK ${_file} ${_dir}/font/chinese${CMAKE_MATCH_0}.ttc SYMBOLIC)
+    file(WRITE ${_dir}/fonts.conf
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+         "  <dir>${_dir}/font</dir>\n${_latin_fonts}  <cachedir>${_dir}/cache</cachedir>\n"
+         "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n")
+    add_test(NAME window_text_test.${_short} COMMAND window_text_test)
+    set_tests_properties(window_text_test.${_short} PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${_dir}/fonts.conf;CALC_EXPECT_CHINESE_FAMILY=${_family}")
+  endforeach()
+endif()

@@ -256,8 +256,9 @@ TEST(WindowLabels, EachLabelIsFittedWithItsFinalFont) {
     }
 }
 
-// Each auto-size label that does not wrap has the size QLabel's adjustSize gives its caption.
-TEST(WindowLabels, EachUnwrappedLabelHasTheSizeQLabelGivesIt) {
+// Each auto-size label that does not wrap has the size adjustSize gives it: its size hint agrees with
+// its fitting, for anyone who lays the window out again.
+TEST(WindowLabels, EachUnwrappedLabelHasTheSizeAdjustSizeGivesIt) {
     TForm1 form;
     for (forms::Label* label : form.findChildren<forms::Label*>()) {
         if (!label->autoSize() || label->wordWrap())

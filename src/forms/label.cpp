@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <algorithm>
+
 #include "forms/guard.h"
 
 namespace forms {
@@ -34,41 +36,37 @@ void Label::fitToCaption() {
     // A wrapping label keeps its width and grows or shrinks in height; any other fits its caption.
     if (wordWrap())
         resize(width(), heightForWidth(width()));
-    else if (text().isEmpty())
-        adjustSize();  // nothing to measure
     else
-        resize(unwrappedSize());
+        resize(sizeHint());
 }
 
-// The alignment QLabel lays a plain caption out with: the caption's own direction decides left and right.
+// The alignment the caption is laid out with: the caption's own direction decides left and right.
 int Label::captionAlignment() const {
     return QStyle::visualAlignment(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment());
 }
 
-// The size QLabel's size hint gives a plain caption that does not wrap (what adjustSize would set), from
-// one measurement of the text: the size hint lays it out three times over, for the minimum size too,
-// and the labels' fitting was most of the window's construction.
-QSize Label::unwrappedSize() const {
-    ensurePolished();
-    const QFontMetrics metrics = fontMetrics();
-    const int align = captionAlignment();
-    int hextra = 2 * margin();
-    int vextra = hextra;
-    int inset = indent();
-    if (inset < 0 && frameWidth() > 0)
-        inset = metrics.horizontalAdvance(QLatin1Char('x')) - 2 * margin();
-    if (inset > 0) {
-        if (align & (Qt::AlignLeft | Qt::AlignRight))
-            hextra += inset;
-        if (align & (Qt::AlignTop | Qt::AlignBottom))
-            vextra += inset;
+const CaptionLayout& Label::layoutFor(int wrapWidth) const {
+    if (!m_layout || m_layoutWidth != wrapWidth || m_layoutText != text() || m_layoutFont != font()) {
+        m_layout.emplace(text(), font(), wrapWidth);
+        m_layoutWidth = wrapWidth;
+        m_layoutText = text();
+        m_layoutFont = font();
     }
+    return *m_layout;
+}
+
+QRect Label::captionBox() const { return contentsRect().adjusted(margin(), margin(), -margin(), -margin()); }
+
+const CaptionLayout& Label::captionLayout() const {
+    return layoutFor(wordWrap() ? std::max(0, captionBox().width()) : -1);
+}
+
+QSize Label::sizeHint() const {
     const QMargins frame = contentsMargins();
-    const int room = (minimumWidth() > 0 ? minimumWidth() : 2000) - hextra - frame.left() - frame.right();
-    const int flags = align & ~(Qt::AlignVCenter | Qt::AlignHCenter);
-    const QRect box = metrics.boundingRect(0, 0, room, 2000, flags, text());
-    return QSize(box.width() + hextra + frame.left() + frame.right(),
-                 box.height() + vextra + frame.top() + frame.bottom())
+    const int extra = 2 * margin();
+    const QSize caption = layoutFor(-1).size();
+    return QSize(caption.width() + extra + frame.left() + frame.right(),
+                 caption.height() + extra + frame.top() + frame.bottom())
         .expandedTo(minimumSize());
 }
 
@@ -81,32 +79,23 @@ void Label::setTextColor(const QColor& color) {
 QColor Label::textColor() const { return palette().color(QPalette::WindowText); }
 
 int Label::heightForWidth(int width) const {
-    return QLabel::heightForWidth(wordWrap() ? width + kWrapSlack : width);
+    if (!wordWrap())
+        return QLabel::heightForWidth(width);
+    const QMargins frame = contentsMargins();
+    const int extra = 2 * margin();
+    const int room = std::max(0, width - extra - frame.left() - frame.right());
+    return layoutFor(room).size().height() + extra + frame.top() + frame.bottom();
 }
 
-void Label::paintEvent(QPaintEvent* event) {
-    if (!wordWrap() || text().isEmpty()) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    // As QLabel paints a plain-text caption, with the wrap width of heightForWidth; what lies past the
-    // label's edge is clipped, as it always is.
+void Label::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     drawFrame(&painter);
-    const int align = captionAlignment();
-    QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    int inset = indent();
-    if (inset < 0 && frameWidth() > 0)
-        inset = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
-    if (inset > 0) {
-        box.adjust(align & Qt::AlignLeft ? inset : 0, align & Qt::AlignTop ? inset : 0,
-                   align & Qt::AlignRight ? -inset : 0, align & Qt::AlignBottom ? -inset : 0);
-    }
-    box.setWidth(box.width() + kWrapSlack);
+    if (text().isEmpty())
+        return;
     QStyleOption option;
     option.initFrom(this);
-    style()->drawItemText(&painter, box, align | Qt::TextWordWrap, option.palette, isEnabled(), text(),
-                          foregroundRole());
+    painter.setPen(option.palette.color(foregroundRole()));
+    captionLayout().draw(painter, captionBox(), captionAlignment());
 }
 
 void Label::mousePressEvent(QMouseEvent* event) {

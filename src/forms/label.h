@@ -1,10 +1,16 @@
 #pragma once
 // The program's label: sizes itself to its caption unless it has a fixed size, has a text colour of its
-// own, and reports clicks (result labels copy themselves when clicked).
+// own, and reports clicks (result labels copy themselves when clicked). Its caption is measured and
+// painted with the window's caption layout (forms/caption_layout.h), not with QLabel's: the sizes are the
+// same whichever Chinese font the machine has. It stays a QLabel for its text, alignment, word wrap and
+// its accessible name and text.
 #include <QColor>
 #include <QLabel>
 
 #include <functional>
+#include <optional>
+
+#include "forms/caption_layout.h"
 
 namespace forms {
 
@@ -31,12 +37,16 @@ public:
 
     void onClick(ClickHandler handler) { m_click = std::move(handler); }
 
-    // A wrapping label breaks a line only where the line would run a whole pixel or more past its edge.
-    // Qt measures text in fractions of a pixel and Windows in whole pixels: a caption laid out to fill
-    // its label exactly (lbl1's first line) comes to a fraction over, and would lose its last character
-    // to a line of its own. Its height and its painting wrap alike.
-    static constexpr int kWrapSlack = 1;
+    // A wrapping label keeps its width and breaks its lines at it; its height and its painting wrap
+    // alike. The caption's size without wrapping (plus the margin and frame) is the size hint.
     int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+    // The layout the caption is painted with, and the box it is placed in (the contents rectangle less
+    // the margin), with the label's alignment: what the label promises to paint.
+    const CaptionLayout& captionLayout() const;
+    QRect captionBox() const;
+    int captionAlignment() const;
 
     // While one is alive, labels do not fit themselves: a form being loaded, whose fonts are not final
     // yet, fits its labels once when it is done.
@@ -54,9 +64,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    int captionAlignment() const;
-    QSize unwrappedSize() const;
+    const CaptionLayout& layoutFor(int wrapWidth) const;
 
+    mutable std::optional<CaptionLayout> m_layout;
+    mutable QString m_layoutText;
+    mutable QFont m_layoutFont;
+    mutable int m_layoutWidth = -1;
     bool m_autoSize = true;
     bool m_leftPressed = false;
     ClickHandler m_click;

@@ -1,5 +1,7 @@
 #include "forms/look.h"
 
+#include "forms/caption_layout.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
@@ -79,14 +81,28 @@ void registerTahoma() {
         return;
     }
 }
+
+// The Latin family: the first of Tahoma and two sans faces of about its widths that is installed.
+QString latinFamily() {
+    for (const char* name : {"Tahoma", "DejaVu Sans", "Verdana"}) {
+        const QString family = QString::fromLatin1(name);
+        if (QFontDatabase::hasFamily(family))
+            return family;
+    }
+    return QStringLiteral("Tahoma");
+}
 }  // namespace
 
+// Two families and no more: the Latin face and the one Chinese face (chineseFamily()). Every further
+// family in the list is a font that Qt loads and asks for each character the first one lacks.
 void applyWindowFont(QWidget& window, int pixelSize) {
     registerTahoma();
     QFont font = window.font();
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Verdana"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun")});
+    QStringList families{latinFamily()};
+    const QString chinese = chineseFamily();
+    if (!chinese.isEmpty())
+        families << chinese;
+    font.setFamilies(families);
     font.setPixelSize(pixelSize);
     window.setFont(font);
 }

@@ -22,7 +22,8 @@ void setTextColor(QWidget& widget, const QColor& color);
 // Applies "textColor" and "pixelSize" to root and every widget below it.
 void applyLook(QWidget& root);
 
-// The window's font: Tahoma where present, else the closest Latin sans, with a CJK fallback.
+// The window's font: Tahoma where present, else the closest Latin sans, then the Chinese family that
+// the caption layout draws Chinese text with (forms/caption_layout.h).
 void applyWindowFont(QWidget& window, int pixelSize);
 
 }  // namespace forms

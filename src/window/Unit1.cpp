@@ -25,6 +25,7 @@
 #include "forms/placement.h"
 #include "forms/text.h"
 #include "forms/timer.h"
+#include "forms/window_style.h"
 #include "shell/titles.h"
 #include "ui_Unit1.h"
 
@@ -91,6 +92,7 @@ TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, Q
         const forms::Label::FittingHeld notYet;
         ui->setupUi(this);
         forms::applyLook(*this);
+        forms::applyWindowStyle(*this);
     }
     fitLabels();
     nameForScreenReaders(*ui);
@@ -275,7 +277,8 @@ void TForm1::layClickerNotes() {
     const int bottom = ui->ts1->height();
     const Room rooms[] = {{ui->grp3->x(), ui->grp3->geometry().bottom() + 1 + gap, ui->grp3->width()},
                           {ui->lbl6->x(), ui->lbl6->geometry().bottom() + 1 + gap, ui->lbl6->width()}};
-    const int pixelSizes[] = {kWindowFontPixels, kWindowFontPixels - 1, kWindowFontPixels - 2};
+    const int pixelSizes[] = {kWindowFontPixels, kWindowFontPixels - 1, kWindowFontPixels - 2,
+                              kWindowFontPixels - 3};
     for (const int pixels : pixelSizes) {
         int tops[] = {rooms[0].top, rooms[1].top};
         bool placed = true;
