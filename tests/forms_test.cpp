@@ -22,6 +22,7 @@
 #include "forms/caption_layout.h"
 #include "forms/dialogs.h"
 #include "forms/edit.h"
+#include "forms/hot_track.h"
 #include "forms/label.h"
 #include "forms/timer.h"
 #include "runtime/errors.h"
@@ -712,3 +713,24 @@ TEST(LabelFit, ALineAsWideAsItsLabelStaysWholeAndOnePixelNarrowerWraps) {
 }
 
 }  // namespace
+
+// The hot-track colour the window draws text in: the system's own where it reads on the window's face,
+// Windows' default where the system gives one that does not (Wine's light theme).
+TEST(HotTrack, TheSystemsColourUnlessItCannotBeReadOnTheFace) {
+    const QColor windowsDefault(0x00, 0x66, 0xCC);
+    struct Row {
+        const char* what;
+        QColor system, face, drawn;
+    };
+    const Row rows[] = {
+        {"Windows' default on its face", windowsDefault, QColor(240, 240, 240), windowsDefault},
+        {"a palette's blue link", QColor(0, 0, 255), QColor(239, 239, 239), QColor(0, 0, 255)},
+        {"a dark theme's light link", QColor(0x99, 0xCC, 0xFF), QColor(0x20, 0x20, 0x20),
+         QColor(0x99, 0xCC, 0xFF)},
+        {"Wine's light grey", QColor(224, 224, 224), QColor(245, 245, 245), windowsDefault},
+        {"the face's own colour", QColor(240, 240, 240), QColor(240, 240, 240), windowsDefault},
+        {"no colour at all", QColor(), QColor(240, 240, 240), windowsDefault},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(forms::readableHotTrack(row.system, row.face), row.drawn) << row.what;
+}

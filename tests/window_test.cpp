@@ -18,6 +18,7 @@
 
 #include "Unit1.h"
 #include "forms/edit.h"
+#include "forms/hot_track.h"
 #include "forms/label.h"
 #include "support/modal_catcher.h"
 #include "support/window_fixture.h"
@@ -224,15 +225,16 @@ TEST_F(WindowFixture, EveryShownBoxHasANameOfItsOwnForScreenReaders) {
             << result;
 }
 
-TEST_F(WindowFixture, HotTrackIsTheSystemsColour) {
+TEST_F(WindowFixture, HotTrackIsTheSystemsColourWhereItReads) {
 #ifdef _WIN32
     const DWORD rgb = GetSysColor(COLOR_HOTLIGHT);
-    const QColor expected(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+    const QColor system(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 #else
-    const QColor expected = QApplication::palette().color(QPalette::Link);
+    const QColor system = QApplication::palette().color(QPalette::Link);
 #endif
+    const QColor face = QApplication::palette().color(QPalette::Window);
     for (const char* name : {"Label40", "lbl3", "lbl14", "lbl15"})
-        EXPECT_EQ(child<forms::Label>(name).textColor(), expected) << name;
+        EXPECT_EQ(child<forms::Label>(name).textColor(), forms::readableHotTrack(system, face)) << name;
 }
 
 // Labels are fitted once, after the form has given them their own fonts: on every page each has the size

@@ -6,4 +6,9 @@ namespace forms {
 
 QColor systemHotTrackColor();
 
+// The hot-track colour as the window draws its text in it: the system's own, unless it would be
+// unreadable on the window's face (Wine's default theme gives a light grey, 224 224 224, on a face of
+// 245 245 245); then Windows' own default, #0066CC.
+QColor readableHotTrack(const QColor& system, const QColor& face);
+
 }  // namespace forms

@@ -27,7 +27,7 @@ QColor namedColor(const QString& word) {
     if (word == QLatin1String("navy"))
         return QColor(0x00, 0x00, 0x80);
     if (word == QLatin1String("hotTrack"))
-        return systemHotTrackColor();
+        return readableHotTrack(systemHotTrackColor(), QApplication::palette().color(QPalette::Window));
     if (word == QLatin1String("windowText"))
         return QApplication::palette().color(QPalette::WindowText);
     return {};

@@ -1,0 +1,33 @@
+#include "forms/hot_track.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace forms {
+
+namespace {
+// Relative luminance of an sRGB colour (0 black, 1 white).
+double luminance(const QColor& color) {
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+// The contrast ratio of two colours, 1 (the same) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}  // namespace
+
+QColor readableHotTrack(const QColor& system, const QColor& face) {
+    // 3 to 1 is the least contrast at which text of the window's sizes still reads.
+    constexpr double kLeastContrast = 3.0;
+    if (system.isValid() && contrast(system, face) >= kLeastContrast)
+        return system;
+    return QColor(0x00, 0x66, 0xCC);
+}
+
+}  // namespace forms
