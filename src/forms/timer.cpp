@@ -4,10 +4,17 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 #include "forms/guard.h"
 
 namespace forms {
+
+namespace {
+// How far before its tick the registration wakes the loop, and the most a tick sleeps out.
+constexpr std::chrono::milliseconds kWakeEarly{1};
+constexpr std::chrono::milliseconds kLongestSleep{3};
+}  // namespace
 
 Timer::Timer(QObject* parent) : QObject(parent) {}
 
@@ -37,8 +44,7 @@ std::optional<Clock::time_point> Timer::nextTick() const {
 
 void Timer::arm(Clock::time_point due) {
     m_due = due;
-    // The event loop counts whole milliseconds: round up, so that the wake-up is never before the tick.
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+    const auto wait = std::chrono::floor<std::chrono::milliseconds>(due - kWakeEarly - Clock::now()).count();
     const auto clamped = std::clamp<std::chrono::milliseconds::rep>(wait, 0, std::numeric_limits<int>::max());
     m_registration.start(static_cast<int>(clamped), Qt::PreciseTimer, this);
 }
@@ -48,12 +54,13 @@ void Timer::timerEvent(QTimerEvent* event) {
         QObject::timerEvent(event);
         return;
     }
-    const Clock::time_point now = Clock::now();
-    if (now < m_due) {
-        // An event loop whose clock runs a little apart from ours (Windows) may wake us early.
+    if (m_due - Clock::now() > kLongestSleep) {
+        // An event loop whose clock runs apart from ours (Windows) may wake us much earlier.
         arm(m_due);
         return;
     }
+    std::this_thread::sleep_until(m_due);
+    const Clock::time_point now = Clock::now();
     const Clock::time_point due = m_due;
     // Missed ticks come as one; the rhythm goes on unless a whole period was missed.
     const auto period = std::chrono::milliseconds(m_interval);

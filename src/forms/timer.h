@@ -9,8 +9,10 @@
 // (tickTime() of the timer whose tick is being handled), so that a chain of timers keeps its schedule
 // instead of adding up how late each handler ran.
 //
-// One timer registration of the event loop serves each timer: it is armed for the next due time,
-// rounded up to the loop's whole milliseconds, so that no tick comes before its time.
+// One timer registration of the event loop serves each timer. The loop counts whole milliseconds and
+// wakes a millisecond or more late (its timeout rounds up, then it dispatches what else came): the
+// registration is armed a millisecond before the next due time, and the tick sleeps out what is left,
+// so that it comes at its time, neither before nor milliseconds after it.
 #include <QBasicTimer>
 #include <QObject>
 
@@ -63,7 +65,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    // The next tick falls due at `due`; the registration wakes the loop then.
+    // The next tick falls due at `due`; the registration wakes the loop just before.
     void arm(Clock::time_point due);
     void deliver(std::optional<Clock::time_point> due);
 
