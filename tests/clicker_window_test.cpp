@@ -812,10 +812,6 @@ TEST_F(ClickerTest, ABadToolTimeIsReportedEachSecondWhileTheBagClicksGoOn) {
     EXPECT_TRUE(cycleTimersOff());
 }
 
-// The report gate as the real timers behave, on the event loop with a real modal box: while a timer's
-// error box is open inside its own tick Qt does not run that timer again, but a timer that is switched off
-// and on meanwhile ticks again inside the box's loop. The player is away: nobody closes the first boxes
-// until the re-armed timers have failed a few more times.
 TEST_F(ClickerTest, ABadToolTimeHoldingANulIsQuotedWhole) {
     prepare("1", "2");
     QString pasted = QStringLiteral("1x2");
@@ -829,6 +825,10 @@ TEST_F(ClickerTest, ABadToolTimeHoldingANulIsQuotedWhole) {
     press(kVkDelete);
 }
 
+// The report gate as the real timers behave, on the event loop with a real modal box: the failing timer's
+// next ticks come inside its own open error box, and so do those of a timer that is switched off and on
+// meanwhile. The player is away: nobody closes the first boxes until the timers have failed a few more
+// times.
 struct ClickerAwayTest : ::testing::Test, support::Controls {
     desktop::FakeDesktop desk;
     TForm1 form{&desk};
