@@ -60,6 +60,9 @@ void Timer::timerEvent(QTimerEvent* event) {
         return;
     }
     std::this_thread::sleep_until(m_due);
+    // A sleep may end a part of a millisecond early (Wine's does); a tick never comes before its time.
+    while (Clock::now() < m_due)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const Clock::time_point now = Clock::now();
     const Clock::time_point due = m_due;
     // Missed ticks come as one; the rhythm goes on unless a whole period was missed.
