@@ -17,6 +17,11 @@
 
 namespace forms {
 
+namespace {
+// The largest pixel size at which Windows draws the Chinese face from bitmaps, without smoothing.
+[[maybe_unused]] constexpr int kLargestBitmapSize = 16;
+}  // namespace
+
 QString chineseFamily() {
     static const QString family = [] {
         // Under Wine the Windows names are missing unless fonts of those names are installed; it shows
@@ -191,6 +196,13 @@ CaptionLayout::CaptionLayout(const QString& text, const QFont& font, int wrapWid
     if (!family.isEmpty())
         wide.setFamilies({family});
     wide.setPixelSize(m_metrics.wideAdvance);
+#ifdef Q_OS_WIN
+    // Windows draws SimSun up to 16 px from its bitmaps: black strokes one pixel wide. Smoothed, such
+    // strokes fall between pixels and come out grey (every Chinese caption under Wine, whose fonts are
+    // outlines), so these sizes are drawn unsmoothed with whichever face was chosen.
+    if (m_metrics.wideAdvance <= kLargestBitmapSize)
+        wide.setStyleStrategy(QFont::NoAntialias);
+#endif
     m_latinFont = font;
     m_wide = &face(wide);
     // On the Latin baseline, unless the Chinese ink would reach past the line.

@@ -24,7 +24,8 @@
 // The Chinese family is chosen once, explicitly (chineseFamily()), never left to the font fallback: on
 // Windows SimSun, or Microsoft YaHei where SimSun is missing; then (elsewhere, and under Wine, which shows
 // the host's fonts) the first of WenQuanYi Micro Hei, WenQuanYi Zen Hei, Noto Sans CJK SC, AR PL UMing CN
-// and Source Han Sans SC that is installed, else any family that writes Simplified Chinese.
+// and Source Han Sans SC that is installed, else any family that writes Simplified Chinese. On Windows
+// its text up to 16 px is drawn without smoothing, black as SimSun's bitmaps are, whatever the face.
 #include <QFont>
 #include <QPointF>
 #include <QRect>

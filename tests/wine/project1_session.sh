@@ -2,7 +2,8 @@
 # Project1.exe under Wine on a private Xvfb, used as a player uses it, from the Linux side with XTest
 # (xdotool) and the X clipboard (xclip):
 #   - the window maps with its caption and its fixed size, and a screenshot of each page is kept
-#     (page-1.png to page-4.png in the work dir);
+#     (page-1.png to page-4.png in the work dir), in which btn1's and Button1's captions are drawn in
+#     solid black and red;
 #   - the stall page: prices typed into the boxes, the proceeds read back as a player copies them
 #     (double-click a proceeds box, Ctrl+C), for both worked examples of the page;
 #   - the crafting page: the start button, then a click on the result label copies the result with its
@@ -127,6 +128,28 @@ for page in 1 2 3 4; do
   show_page "$page"
   import -window "$window" "$work/page-$page.png"
 done
+
+# How a caption's strokes come out on the screen: of the pixels in the screenshot's area (x, y, width,
+# height) that stand out from its commonest colour (the face), the share in per cent that have the
+# caption's colour (r,g,b). Strokes a pixel wide drawn smoothed come out as greys or pinks instead.
+stroke_share() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 -colorspace sRGB txt:- | awk -v want="$6" '
+    function apart(a, b,   x, y, i, d, most) {
+      split(a, x, ","); split(b, y, ","); most = 0
+      for (i = 1; i <= 3; i++) { d = x[i] - y[i]; if (d < 0) d = -d; if (d > most) most = d }
+      return most
+    }
+    NR > 1 { c = $2; gsub(/[()]/, "", c); seen[c]++ }
+    END {
+      for (c in seen) if (face == "" || seen[c] > seen[face]) face = c
+      for (c in seen) if (apart(c, face) > 96) { ink += seen[c]; if (apart(c, want) <= 48) solid += seen[c] }
+      print ink < 20 ? "no strokes" : int(100 * solid / ink)
+    }'
+}
+solid() { if [ "$1" != "no strokes" ] && [ "$1" -ge 90 ]; then echo solid; else echo "$1 %"; fi; }
+# btn1 (快速计算) in the button text colour, Button1 (开始计算) in its red.
+check "btn1's caption is black" "$(solid "$(stroke_share "$work/page-4.png" 224 150 56 16 0,0,0)")" solid
+check "Button1's caption is red" "$(solid "$(stroke_share "$work/page-1.png" 21 213 313 18 255,0,0)")" solid
 
 # The stall page: 1 gold sells for 95 silver; 2 brick 35 gold 60 silver 75 copper for 2 brick 23 gold
 # 82 silver 71 copper.
