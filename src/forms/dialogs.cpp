@@ -8,6 +8,8 @@
 #include <QSpacerItem>
 #include <QStyle>
 
+#include "forms/window_style.h"
+
 namespace forms {
 
 namespace {
@@ -38,6 +40,8 @@ void showBox(QMessageBox::Icon icon, const QString& text) {
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(titleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount() - 1, 0, 1, grid->columnCount());
+    // Its button's caption laid out and drawn as the window's buttons are.
+    applyWindowStyle(box);
     box.exec();
 }
 }  // namespace

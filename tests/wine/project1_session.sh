@@ -8,7 +8,8 @@
 #     (double-click a proceeds box, Ctrl+C), for both worked examples of the page;
 #   - the crafting page: the start button, then a click on the result label copies the result with its
 #     heading, and the copy holds the worked example of the defaults (extended precision in the window);
-#     the confirmation box keeps its size (a fixed frame) and Return closes it;
+#     the confirmation box keeps its size (a fixed frame), its button's caption is solid black, and
+#     Return closes it;
 #   - the clicker with the win32 back end: the hot keys (PageUp, PageDown, Insert) sent while a Wine
 #     window has the X focus, and the key 1 and the clicks of a two-tool cycle arrive at game_window.exe,
 #     a Wine window standing for the game (Wine's synthesised input reaches only Wine windows).
@@ -192,6 +193,11 @@ if [ -n "$box" ]; then
   max_size=$(sed -n 's/.*maximum size: *//p' <<<"$hints")
   check "confirmation box keeps its size" "${min_size:-none}" "${max_size:-none}"
   check "confirmation box has a size limit" "$([ -n "$max_size" ] && echo yes)" yes
+  import -window "$box" "$work/confirmation.png"
+  # Its button (75 x 23) stands 12 px from the right and 12 px from the bottom; inside its frame.
+  read -r box_width box_height < <(identify -format '%w %h\n' "$work/confirmation.png")
+  check "confirmation box's button caption is black" \
+    "$(solid "$(stroke_share "$work/confirmation.png" $((box_width - 84)) $((box_height - 32)) 71 19 0,0,0)")" solid
   xdotool windowfocus --sync "$box"
   xdotool key Return
   wait_for 10 sh -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable" || true
