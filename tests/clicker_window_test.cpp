@@ -908,7 +908,9 @@ TEST_F(ClickerAwayTest, WhileAReportIsOpenARearmedTimerDoesNotPileUpBoxes) {
         desk.clearCalls();
         ASSERT_TRUE(desk.pressKey(kVkInsert));
         EXPECT_TRUE(
-            QTest::qWaitFor([&] { return stage == Stage::ReportedAgain && openBoxes().empty(); }, 60000));
+            QTest::qWaitFor([&] { return stage == Stage::ReportedAgain && openBoxes().empty(); }, 60000))
+            << "stopped at stage " << static_cast<int>(stage) << " with " << openBoxes().size()
+            << " boxes open, the count at " << count() << " from " << baseline;
         player.stop();
         EXPECT_EQ(openAtOnce, row.boxes);
         EXPECT_EQ(mostOpen, row.boxes) << "no box on top of the first ones";

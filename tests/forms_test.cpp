@@ -554,7 +554,7 @@ TEST(TimerSchedule, TicksMissedWhileTheThreadWasBusyComeAsOne) {
         std::this_thread::sleep_until(busyUntil);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() == 2; }, 5000));
     EXPECT_GE(ticks[0], busyUntil) << "a late tick counts from when it came";
-    EXPECT_GE(arrivals[1] - arrivals[0], milliseconds(99)) << "one tick, then the rhythm, not a burst";
+    EXPECT_GE(arrivals[1], ticks[0] + milliseconds(100)) << "one tick, then the rhythm, not a burst";
     timer.setEnabled(false);
 }
 
