@@ -147,7 +147,12 @@ stroke_share() {
       print ink < 20 ? "no strokes" : int(100 * solid / ink)
     }'
 }
-solid() { if [ "$1" != "no strokes" ] && [ "$1" -ge 90 ]; then echo solid; else echo "$1 %"; fi; }
+solid() {
+  case "$1" in
+  [0-9]*) if [ "$1" -ge 90 ]; then echo solid; else echo "$1 %"; fi ;;
+  *) echo "$1" ;;
+  esac
+}
 # btn1 (快速计算) in the button text colour, Button1 (开始计算) in its red.
 check "btn1's caption is black" "$(solid "$(stroke_share "$work/page-4.png" 224 150 56 16 0,0,0)")" solid
 check "Button1's caption is red" "$(solid "$(stroke_share "$work/page-1.png" 21 213 313 18 255,0,0)")" solid
@@ -194,7 +199,7 @@ if [ -n "$box" ]; then
   check "confirmation box keeps its size" "${min_size:-none}" "${max_size:-none}"
   check "confirmation box has a size limit" "$([ -n "$max_size" ] && echo yes)" yes
   import -window "$box" "$work/confirmation.png"
-  # Its button (75 x 23) stands 12 px from the right and 12 px from the bottom; inside its frame.
+  # Its button (75 x 23) ends 11 px from the box's right and bottom edges; the area lies inside its frame.
   read -r box_width box_height < <(identify -format '%w %h\n' "$work/confirmation.png")
   check "confirmation box's button caption is black" \
     "$(solid "$(stroke_share "$work/confirmation.png" $((box_width - 84)) $((box_height - 32)) 71 19 0,0,0)")" solid
