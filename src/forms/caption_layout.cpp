@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QScreen>
 #include <QStringView>
@@ -14,13 +15,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+
+#include "forms/caption_numbers.h"
 
 namespace forms {
 
-namespace {
-// The largest pixel size at which Windows draws the Chinese face from bitmaps, without smoothing.
-[[maybe_unused]] constexpr int kLargestBitmapSize = 16;
-}  // namespace
+namespace numbers = caption_numbers;
 
 QString chineseFamily() {
     static const QString family = [] {
@@ -86,12 +87,13 @@ CaptionMetrics captionMetrics(const QFont& font) {
         px = static_cast<int>(
             std::lround(font.pointSizeF() * (screen ? screen->logicalDotsPerInchY() : 96.0) / 72.0));
     }
+    const auto pixels = [px](int units) {
+        return static_cast<int>(std::lround(px * double(units) / numbers::kTahomaUnitsPerEm));
+    };
     CaptionMetrics metrics;
-    metrics.ascent = static_cast<int>(std::lround(px * 2049.0 / 2048.0));
-    metrics.pitch = metrics.ascent + static_cast<int>(std::lround(px * 423.0 / 2048.0));
-    // 12 at 11 px, the pixel size at 13, 15, 16 and 19 px; below 12 px a pixel more than the size, so
-    // that smaller text (the clicker's notes where room is short) still shrinks.
-    metrics.wideAdvance = px < 12 ? px + 1 : px;
+    metrics.ascent = pixels(numbers::kTahomaAscent);
+    metrics.pitch = metrics.ascent + pixels(numbers::kTahomaDescent);
+    metrics.wideAdvance = px < numbers::kFullAdvanceFrom ? px + numbers::kSmallSizeExtraAdvance : px;
     return metrics;
 }
 
@@ -103,36 +105,56 @@ struct Ink {
     int below = 0;
 };
 
-Ink wideInk(const QFont& wide) {
-    static QHash<QString, Ink> known;
-    const QString key = wide.key();
-    const auto it = known.constFind(key);
-    if (it != known.constEnd())
-        return *it;
-    const QRectF box = QFontMetricsF(wide).tightBoundingRect(QStringLiteral("国中【】（）秒个量"));
-    const Ink ink{static_cast<int>(std::ceil(-box.top())), static_cast<int>(std::ceil(box.bottom()))};
-    known.insert(key, ink);
-    return ink;
+// The width of the face's 'l', a plain stem in the window's faces (synthetic emboldening included);
+// zero where the face has none.
+qreal stemWidth(const QRawFont& raw) {
+    const QVector<quint32> l = raw.glyphIndexesForString(QStringLiteral("l"));
+    if (l.isEmpty() || l.first() == 0)
+        return 0;
+    return raw.pathForGlyph(l.first()).boundingRect().width();
 }
 
 }  // namespace
 
-// The face of a font's first family, with what the captions asked of it so far: each character's glyph
-// and whole-pixel advance. Kept for the application's life: the window's captions use a dozen faces.
+// A face of a font's first family, loaded once for the application: each character's glyph and
+// whole-pixel advance as captions asked for them, its ink for the Chinese baseline, and whether it is
+// drawn emboldened. One cache holds them all, by the font's key (the window's captions use a dozen).
 struct CaptionLayout::Face {
-    struct Glyph {
+    struct Entry {
         quint32 index = 0;
         int advance = 0;
         bool supported = false;
     };
+    QFont font;
     QRawFont raw;
-    QHash<char32_t, Glyph> glyphs;
+    bool embolden = false;
+    QHash<char32_t, Entry> glyphs;
+    std::optional<Ink> probedInk;
 
-    Glyph glyph(char32_t c) {
+    static Face& of(const QFont& font) {
+        static std::map<QString, Face> known;  // its elements stay where they are
+        const QString key = font.key();
+        auto it = known.find(key);
+        if (it != known.end())
+            return it->second;
+        Face& face =
+            known.emplace(key, Face{font, QRawFont::fromFont(font), false, {}, std::nullopt}).first->second;
+        if (font.bold()) {
+            QFont regular = font;
+            regular.setBold(false);
+            const qreal boldStem = stemWidth(face.raw);
+            const qreal regularStem = stemWidth(of(regular).raw);
+            face.embolden =
+                boldStem > 0 && regularStem > 0 && boldStem < numbers::kLeastBoldStemRatio * regularStem;
+        }
+        return face;
+    }
+
+    Entry glyph(char32_t c) {
         const auto it = glyphs.constFind(c);
         if (it != glyphs.constEnd())
             return *it;
-        Glyph glyph;
+        Entry glyph;
         glyph.supported = raw.supportsCharacter(c);
         const QVector<quint32> index = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
         glyph.index = index.isEmpty() ? 0 : index.first();
@@ -143,32 +165,49 @@ struct CaptionLayout::Face {
         glyphs.insert(c, glyph);
         return glyph;
     }
+
+    Ink ink() {
+        if (!probedInk) {
+            const QRectF box = QFontMetricsF(font).tightBoundingRect(QString::fromUtf16(numbers::kInkProbe));
+            probedInk =
+                Ink{static_cast<int>(std::ceil(-box.top())), static_cast<int>(std::ceil(box.bottom()))};
+        }
+        return *probedInk;
+    }
 };
 
-CaptionLayout::Face& CaptionLayout::face(const QFont& font) {
-    static std::map<QString, Face> known;  // its elements stay where they are
-    const QString key = font.key();
-    auto it = known.find(key);
-    if (it == known.end())
-        it = known.emplace(key, Face{QRawFont::fromFont(font), {}}).first;
-    return it->second;
+CaptionLayout::Face& CaptionLayout::latin() {
+    if (m_latin == nullptr)
+        m_latin = &Face::of(m_latinFont);
+    return *m_latin;
+}
+
+CaptionLayout::Face& CaptionLayout::wide() {
+    if (m_wide != nullptr)
+        return *m_wide;
+    QFont wide = m_latinFont;
+    const QString family = chineseFamily();
+    if (!family.isEmpty())
+        wide.setFamilies({family});
+    wide.setPixelSize(m_metrics.wideAdvance);
+#ifdef Q_OS_WIN
+    // Windows draws SimSun up to 16 px from its bitmaps: black strokes one pixel wide. Smoothed, such
+    // strokes fall between pixels and come out grey (every Chinese caption under Wine, whose fonts are
+    // outlines), so these sizes are drawn unsmoothed with whichever face was chosen.
+    if (m_metrics.wideAdvance <= numbers::kLargestBitmapSize)
+        wide.setStyleStrategy(QFont::NoAntialias);
+#endif
+    m_wide = &Face::of(wide);
+    // On the Latin baseline, unless the Chinese ink would reach past the line.
+    const Ink ink = m_wide->ink();
+    m_wideBaseline = std::clamp(m_metrics.ascent, std::min(ink.above, m_metrics.pitch - ink.below),
+                                m_metrics.pitch - ink.below);
+    return *m_wide;
 }
 
 namespace {
 
 enum class Kind { Word, Space, Wide };
-
-struct Unit {
-    int start = 0;
-    int length = 0;
-    Kind kind = Kind::Word;
-    int width = 0;
-    // Each character's glyph, the face it comes from and its advance.
-    QVector<quint32> glyphs;
-    QVector<bool> inWide;
-    QVector<bool> blank;
-    QVector<int> advances;
-};
 
 char32_t codePointAt(const QString& text, int i) {
     const QChar c = text.at(i);
@@ -190,26 +229,7 @@ bool noBreakAfter(char32_t c) {
 }  // namespace
 
 CaptionLayout::CaptionLayout(const QString& text, const QFont& font, int wrapWidth)
-    : m_metrics(captionMetrics(font)) {
-    QFont wide = font;
-    const QString family = chineseFamily();
-    if (!family.isEmpty())
-        wide.setFamilies({family});
-    wide.setPixelSize(m_metrics.wideAdvance);
-#ifdef Q_OS_WIN
-    // Windows draws SimSun up to 16 px from its bitmaps: black strokes one pixel wide. Smoothed, such
-    // strokes fall between pixels and come out grey (every Chinese caption under Wine, whose fonts are
-    // outlines), so these sizes are drawn unsmoothed with whichever face was chosen.
-    if (m_metrics.wideAdvance <= kLargestBitmapSize)
-        wide.setStyleStrategy(QFont::NoAntialias);
-#endif
-    m_latinFont = font;
-    m_wide = &face(wide);
-    // On the Latin baseline, unless the Chinese ink would reach past the line.
-    const Ink ink = wideInk(wide);
-    m_wideBaseline = std::clamp(m_metrics.ascent, std::min(ink.above, m_metrics.pitch - ink.below),
-                                m_metrics.pitch - ink.below);
-
+    : m_metrics(captionMetrics(font)), m_latinFont(font) {
     int start = 0;
     for (int i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text.at(i) != QLatin1Char('\n') && text.at(i) != QLatin1Char('\r'))
@@ -225,6 +245,23 @@ CaptionLayout::CaptionLayout(const QString& text, const QFont& font, int wrapWid
     m_size = QSize(widest, static_cast<int>(m_lines.size()) * m_metrics.pitch);
 }
 
+QVector<int> CaptionLayout::advances(int line) const {
+    QVector<int> advances;
+    advances.reserve(m_glyphs[line].size());
+    for (const Glyph& glyph : m_glyphs[line])
+        advances.push_back(glyph.advance);
+    return advances;
+}
+
+// A word, a blank or a Chinese character: what a line break may come before.
+struct CaptionLayout::Unit {
+    int start = 0;
+    int length = 0;
+    Kind kind = Kind::Word;
+    int width = 0;
+    QVector<Glyph> glyphs;  // one per character
+};
+
 void CaptionLayout::layOutParagraph(const QString& text, int start, int wrapWidth) {
     QVector<Unit> units;
     for (int i = 0; i < text.size();) {
@@ -234,27 +271,20 @@ void CaptionLayout::layOutParagraph(const QString& text, int start, int wrapWidt
                           : (c == U' ' || c == U'\t') ? Kind::Space
                                                       : Kind::Word;
         if (kind != Kind::Word || units.isEmpty() || units.back().kind != Kind::Word)
-            units.push_back({i, 0, kind, 0, {}, {}, {}, {}});
+            units.push_back({i, 0, kind, 0, {}});
         Unit& unit = units.back();
         unit.length += size;
-        // The character's own face if it has the character, else the other one. The Latin face is
-        // loaded only for a caption that needs it (Button1's is all Chinese).
-        const auto latin = [this]() -> Face& {
-            if (m_latin == nullptr)
-                m_latin = &face(m_latinFont);
-            return *m_latin;
-        };
-        const bool ownWide = kind == Kind::Wide;
-        const bool useWide = ownWide ? m_wide->glyph(c).supported || !latin().glyph(c).supported
-                                     : !latin().glyph(c).supported && m_wide->glyph(c).supported;
-        const Face::Glyph glyph = useWide ? m_wide->glyph(c) : latin().glyph(c);
-        const quint32 index = glyph.index;
-        const int advance = kind == Kind::Wide ? m_metrics.wideAdvance : glyph.advance;
-        unit.glyphs.push_back(index);
-        unit.inWide.push_back(useWide);
-        unit.blank.push_back(c < 0x10000 && QChar(static_cast<char16_t>(c)).isSpace());
-        unit.advances.push_back(advance);
-        unit.width += advance;
+        // The character's own face if it has the character, else the other one. Each face is loaded
+        // only for a caption that needs it (Button1's is all Chinese).
+        const bool useWide = kind == Kind::Wide ? wide().glyph(c).supported || !latin().glyph(c).supported
+                                                : !latin().glyph(c).supported && wide().glyph(c).supported;
+        Glyph glyph;
+        glyph.index = (useWide ? wide() : latin()).glyph(c).index;
+        glyph.advance = kind == Kind::Wide ? m_metrics.wideAdvance : latin().glyph(c).advance;
+        glyph.wide = useWide;
+        glyph.blank = c < 0x10000 && QChar(static_cast<char16_t>(c)).isSpace();
+        unit.glyphs.push_back(glyph);
+        unit.width += glyph.advance;
         i += size;
     }
     const auto breakBefore = [&](int k) {
@@ -279,27 +309,21 @@ void CaptionLayout::layOutParagraph(const QString& text, int start, int wrapWidt
         int last = to;
         while (wrapWidth >= 0 && last > from && units[last - 1].kind == Kind::Space)
             --last;
-        QVector<Run> runs;
+        QVector<Glyph> glyphs;
         int x = 0;
         int width = 0;
         for (int k = from; k < to; ++k) {
-            const Unit& unit = units[k];
-            for (int g = 0; g < unit.glyphs.size(); ++g) {
-                // Blanks (U+3000 among them) take their room and draw nothing, even in a face without them.
-                if (!unit.blank[g]) {
-                    if (runs.isEmpty() || runs.back().wide != unit.inWide[g])
-                        runs.push_back({unit.inWide[g], {}, {}});
-                    runs.back().glyphs.push_back(unit.glyphs[g]);
-                    runs.back().positions.push_back(QPointF(x, 0));
-                }
-                x += unit.advances[g];
+            for (Glyph glyph : units[k].glyphs) {
+                glyph.x = x;
+                glyphs.push_back(glyph);
+                x += glyph.advance;
             }
             if (k < last)
                 width = x;
         }
         line.rect = QRect(0, static_cast<int>(m_lines.size()) * m_metrics.pitch, width, m_metrics.pitch);
         m_lines.push_back(line);
-        m_runs.push_back(runs);
+        m_glyphs.push_back(glyphs);
     };
 
     int from = 0;
@@ -342,13 +366,33 @@ QRect CaptionLayout::placedLine(int i, const QRect& box, int alignment) const {
 void CaptionLayout::draw(QPainter& painter, const QRect& box, int alignment) const {
     for (int i = 0; i < m_lines.size(); ++i) {
         const QRect line = placedLine(i, box, alignment);
-        for (const Run& run : m_runs[i]) {
-            QGlyphRun glyphs;
-            glyphs.setRawFont(run.wide ? m_wide->raw : m_latin->raw);
-            glyphs.setGlyphIndexes(run.glyphs);
-            glyphs.setPositions(run.positions);
-            painter.drawGlyphRun(
-                QPointF(line.left(), line.top() + (run.wide ? m_wideBaseline : m_metrics.ascent)), glyphs);
+        const QVector<Glyph>& glyphs = m_glyphs[i];
+        // One glyph run per stretch of one face; blanks draw nothing.
+        for (int g = 0; g < glyphs.size();) {
+            if (glyphs[g].blank) {
+                ++g;
+                continue;
+            }
+            const bool wide = glyphs[g].wide;
+            QVector<quint32> indexes;
+            QVector<QPointF> positions;
+            for (; g < glyphs.size() && (glyphs[g].blank || glyphs[g].wide == wide); ++g) {
+                if (glyphs[g].blank)
+                    continue;
+                indexes.push_back(glyphs[g].index);
+                positions.push_back(QPointF(glyphs[g].x, 0));
+            }
+            // The layout took this face's glyphs from it, so it has loaded it.
+            const Face* face = wide ? m_wide : m_latin;
+            Q_ASSERT(face != nullptr);
+            QGlyphRun run;
+            run.setRawFont(face->raw);
+            run.setGlyphIndexes(indexes);
+            run.setPositions(positions);
+            const QPointF origin(line.left(), line.top() + (wide ? m_wideBaseline : m_metrics.ascent));
+            painter.drawGlyphRun(origin, run);
+            if (face->embolden)
+                painter.drawGlyphRun(origin + QPointF(numbers::kEmboldenOffset, 0), run);
         }
     }
 }

@@ -2,24 +2,31 @@
 // How the window lays out its text: one rule for every caption (labels, tab captions, group-box titles,
 // buttons), whichever Chinese font the machine has.
 //
-// The window's sizes come from a Tahoma face with a Chinese face filling in, measured the Windows way:
+// The window's sizes come from a Tahoma face with a Chinese face filling in, measured the Windows way
+// (each number, and where it comes from, is in forms/caption_numbers.h):
 //
-// - Lines are Tahoma's cell apart: round(1.0005 px) + round(0.2065 px), its ascent and descent (2049 and
-//   423 of 2048 units) each rounded to whole pixels: 13 at the window's 11 px, 16 at 13 px, 18 at 15 px,
-//   19 at 16 px and 23 at 19 px. The Chinese face does not make a line taller, however tall its own
-//   ascent and descent are (Noto Sans CJK's come to 1.45 em).
-// - A Chinese character (every East Asian wide or full-width character, and the circled and
-//   parenthesised numbers such as ⑴) advances 12 pixels at 11 px (Label41 144 wide, Label5 60, lbl4's
-//   秒 at 198..210) and the pixel size at 13, 15, 16 and 19 px (lbl2, lbl1's 200 px line, Label7 94 wide,
-//   Label39 553 wide). Below 12 px it advances a pixel more than the size. Its run is drawn in the
-//   Chinese face at the pixel size of its advance, so that the glyph fills its cell.
-// - Bold takes the same rule; the Latin text then comes from the bold Latin face.
+// - Lines are Tahoma's cell apart: its ascent and descent, each rounded to whole pixels (13 at the
+//   window's 11 px, 16 at 13 px, 18 at 15 px, 19 at 16 px, 23 at 19 px). The Chinese face does not make a
+//   line taller, however tall its own ascent and descent are (Noto Sans CJK's come to 1.45 em).
+// - A Chinese character (every East Asian wide or full-width character, the ideographic space and the
+//   circled and parenthesised numbers such as ⑴ among them) advances 12 pixels at 11 px and the pixel
+//   size from 12 px up; below 12 px a pixel more than the size. Its run is drawn in the Chinese face at
+//   the pixel size of its advance, so that the glyph fills its cell.
 // - Everything else is drawn in the Latin face at the font's pixel size, each glyph's advance rounded to
-//   a whole pixel as Windows does (Tahoma's "Tab" 24 px with its spaces in Label41, "PageUp" 50 px at
-//   15 px so that lbl1's line fills its 200 px exactly). A character one face lacks comes from the other.
+//   a whole pixel as Windows does. A character one face lacks comes from the other.
+// - Bold takes the same rule, from the bold faces. A bold face whose strokes are no heavier than its
+//   regular face's (Wine's free Tahoma Bold) is drawn emboldened, each glyph again a pixel to the right,
+//   so that a bold caption is bold throughout; its advances stay the bold face's.
 // - Both faces share a baseline, the Latin ascent below the line's top; where the Chinese face's ink
-//   would reach past the line's top or bottom (Noto Sans CJK's at 12 px), its baseline moves just so far
-//   that the ink stays inside the line.
+//   would reach past the line's top or bottom (Noto Sans CJK's and WenQuanYi Zen Hei's at 11 px), its
+//   baseline moves just so far that the ink stays inside the line.
+// - Blanks (spaces, tabs, the ideographic space) take their room and draw nothing.
+// - Lines break at the caption's line breaks and, given a wrap width, at word boundaries and between
+//   Chinese characters, but never before closing punctuation (，。】）…) nor after opening punctuation
+//   (【（“…); spaces at the end of a wrapped line hang past its end.
+//
+// The faces and their glyphs are loaded once for the application, each when a caption first needs it:
+// a caption without Chinese loads no Chinese face, one without Latin text no Latin face.
 //
 // The Chinese family is chosen once, explicitly (chineseFamily()), never left to the font fallback: on
 // Windows SimSun, or Microsoft YaHei where SimSun is missing; then (elsewhere, and under Wine, which shows
@@ -64,6 +71,8 @@ public:
     CaptionLayout(const QString& text, const QFont& font, int wrapWidth = -1);
 
     const QVector<Line>& lines() const { return m_lines; }
+    // The advance of each character of line i (a surrogate pair is one character), in text order.
+    QVector<int> advances(int line) const;
     // The widest line's width by the number of lines times the pitch.
     QSize size() const { return m_size; }
     const CaptionMetrics& metrics() const { return m_metrics; }
@@ -74,27 +83,31 @@ public:
     // Where line i is drawn by draw() with the same box and alignment.
     QRect placedLine(int i, const QRect& box, int alignment) const;
 
-    // One run of a line, in one face: its glyphs and where each starts, from the line's left.
-    struct Run {
-        bool wide = false;
-        QVector<quint32> glyphs;
-        QVector<QPointF> positions;
-    };
-    const QVector<Run>& runs(int line) const { return m_runs[line]; }
-
 private:
+    struct Face;
+    struct Unit;
+    // One character as laid out: its glyph, the face it is drawn from and where, and its room.
+    struct Glyph {
+        quint32 index = 0;
+        int x = 0;  // from the line's left
+        int advance = 0;
+        bool wide = false;   // from the Chinese face, else from the Latin one
+        bool blank = false;  // takes its room and draws nothing
+    };
+
     void layOutParagraph(const QString& text, int start, int wrapWidth);
+    // The two faces, each loaded when the caption first needs it; draw() uses only the faces that the
+    // layout loaded (every glyph it draws came from one of them).
+    Face& latin();
+    Face& wide();
 
     CaptionMetrics m_metrics;
-    struct Face;
-    static Face& face(const QFont& font);
-
     QFont m_latinFont;
     Face* m_latin = nullptr;
     Face* m_wide = nullptr;
-    int m_wideBaseline = 0;
+    int m_wideBaseline = 0;  // below a line's top; set when the Chinese face is loaded
     QVector<Line> m_lines;
-    QVector<QVector<Run>> m_runs;
+    QVector<QVector<Glyph>> m_glyphs;  // each line's characters
     QSize m_size;
 };
 
