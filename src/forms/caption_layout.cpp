@@ -275,7 +275,7 @@ void CaptionLayout::layOutParagraph(const QString& text, int start, int wrapWidt
         Unit& unit = units.back();
         unit.length += size;
         // The character's own face if it has the character, else the other one. Each face is loaded
-        // only for a caption that needs it (Button1's is all Chinese).
+        // only for a caption that needs it: one all in Chinese loads no Latin face.
         const bool useWide = kind == Kind::Wide ? wide().glyph(c).supported || !latin().glyph(c).supported
                                                 : !latin().glyph(c).supported && wide().glyph(c).supported;
         Glyph glyph;
@@ -347,6 +347,8 @@ void CaptionLayout::layOutParagraph(const QString& text, int start, int wrapWidt
     addLine(from, static_cast<int>(units.size()));
 }
 
+// Not QStyle::alignedRect: it centres by box / 2 - line / 2, a pixel further right than the window's
+// (box - line) / 2 when the box is even and the line odd (the tab captions would move).
 QRect CaptionLayout::placedLine(int i, const QRect& box, int alignment) const {
     QRect line = m_lines[i].rect;
     int dx = box.left();

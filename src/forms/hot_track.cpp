@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "forms/caption_numbers.h"
+
 namespace forms {
 
 namespace {
@@ -23,9 +25,7 @@ double contrast(const QColor& a, const QColor& b) {
 }  // namespace
 
 QColor readableHotTrack(const QColor& system, const QColor& face) {
-    // 3 to 1 is the least contrast at which text of the window's sizes still reads.
-    constexpr double kLeastContrast = 3.0;
-    if (system.isValid() && contrast(system, face) >= kLeastContrast)
+    if (system.isValid() && contrast(system, face) >= caption_numbers::kLeastHotTrackContrast)
         return system;
     return QColor(0x00, 0x66, 0xCC);
 }

@@ -3,6 +3,7 @@
 #include <qdrawutil.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChildEvent>
 #include <QGroupBox>
 #include <QPainter>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <algorithm>
 
 #include "forms/caption_layout.h"
+#include "forms/caption_numbers.h"
 
 namespace forms {
 
@@ -34,6 +36,8 @@ QString withoutMnemonic(const QString& text) {
 }
 
 QFont fontOf(const QWidget* widget) { return widget ? widget->font() : QApplication::font(); }
+
+namespace numbers = caption_numbers;
 }  // namespace
 
 WindowStyle::WindowStyle(QStyle* base) : QProxyStyle(base) {}
@@ -47,8 +51,48 @@ void WindowStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, 
         painter->setPen(palette.color(enabled ? palette.currentColorGroup() : QPalette::Disabled, textRole));
     const CaptionLayout layout(withoutMnemonic(text), painter->font(),
                                (flags & Qt::TextWordWrap) ? rect.width() : -1);
+    if (!enabled && proxy()->styleHint(SH_EtchDisabledText)) {
+        // Etched as the base style etches it: the caption once more in the light colour, a pixel down
+        // and to the right, under the caption itself.
+        const QPen pen = painter->pen();
+        painter->setPen(palette.light().color());
+        layout.draw(*painter, rect.translated(1, 1), flags);
+        painter->setPen(pen);
+    }
     layout.draw(*painter, rect, flags);
     painter->restore();
+}
+
+QRect WindowStyle::itemTextRect(const QFontMetrics& metrics, const QRect& rect, int flags, bool enabled,
+                                const QString& text) const {
+    if (text.isEmpty())
+        return rect;
+    const auto served = std::find_if(m_widgets.cbegin(), m_widgets.cend(), [&](const QPointer<QWidget>& w) {
+        return !w.isNull() && QFontMetrics(w->font()) == metrics;
+    });
+    if (served == m_widgets.cend())
+        return QProxyStyle::itemTextRect(metrics, rect, flags, enabled, text);
+    const CaptionLayout layout(withoutMnemonic(text), (*served)->font(),
+                               (flags & Qt::TextWordWrap) ? rect.width() : -1);
+    QRect result;
+    for (int i = 0; i < layout.lines().size(); ++i)
+        result |= layout.placedLine(i, rect, flags);
+    // The etched copy lies a pixel down and to the right.
+    if (!enabled && proxy()->styleHint(SH_EtchDisabledText))
+        result.adjust(0, 0, 1, 1);
+    return result;
+}
+
+void WindowStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    m_widgets.removeAll(QPointer<QWidget>());
+    if (!m_widgets.contains(widget))
+        m_widgets.push_back(widget);
+}
+
+void WindowStyle::unpolish(QWidget* widget) {
+    m_widgets.removeAll(widget);
+    QProxyStyle::unpolish(widget);
 }
 
 QRect WindowStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
@@ -56,20 +100,22 @@ QRect WindowStyle::subControlRect(ComplexControl control, const QStyleOptionComp
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
     if (control != CC_GroupBox || box == nullptr || (box->subControls & SC_GroupBoxCheckBox))
         return QProxyStyle::subControlRect(control, option, sub, widget);
-    // The frame line runs through the middle of the title's line, one pixel above half its height.
+    // The frame line runs through the middle of the title's line, a pixel above half its height.
     const CaptionLayout title(withoutMnemonic(box->text), fontOf(widget));
     const int pitch = title.metrics().pitch;
-    const int frameTop = box->text.isEmpty() ? 0 : std::max(0, pitch / 2 - 1);
+    const int frameTop = box->text.isEmpty() ? 0 : std::max(0, pitch / 2 - numbers::kFrameAboveTitleMiddle);
     const QRect frame(box->rect.left(), box->rect.top() + frameTop, box->rect.width(),
                       box->rect.height() - frameTop);
     switch (sub) {
     case SC_GroupBoxLabel:
-        return QRect(box->rect.left() + kTitleLeft, box->rect.top(), title.size().width(), pitch);
+        return QRect(box->rect.left() + numbers::kGroupTitleLeft, box->rect.top(), title.size().width(),
+                     pitch);
     case SC_GroupBoxFrame:
         return frame;
     case SC_GroupBoxContents:
-        return QRect(frame.left() + 2, box->rect.top() + pitch, frame.width() - 4,
-                     box->rect.bottom() - 1 - (box->rect.top() + pitch));
+        return QRect(frame.left() + numbers::kContentsInset, box->rect.top() + pitch,
+                     frame.width() - 2 * numbers::kContentsInset,
+                     box->rect.bottom() - numbers::kContentsBottomGap - (box->rect.top() + pitch));
     default:
         return QProxyStyle::subControlRect(control, option, sub, widget);
     }
@@ -114,14 +160,56 @@ QSize WindowStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
         const CaptionLayout caption(withoutMnemonic(tab->text), fontOf(widget));
         const QSize measured = tab->fontMetrics.size(Qt::TextShowMnemonic, tab->text);
         contents.rwidth() += caption.size().width() - measured.width();
-        // As high as Windows makes a tab: the caption's line and 7 px, whatever the style and the font's
-        // own height would give (the crafting result's fifteen lines need all of the page below).
+        // As high as Windows makes a tab, whatever the style and the font's own height would give.
         QSize tabSize = QProxyStyle::sizeFromContents(type, option, contents, widget);
-        tabSize.setHeight(caption.metrics().pitch + kTabExtraHeight);
+        tabSize.setHeight(caption.metrics().pitch + numbers::kTabExtraHeight);
         return tabSize;
     }
     return QProxyStyle::sizeFromContents(type, option, contents, widget);
 }
+
+namespace {
+bool takesWindowStyle(const QWidget* widget) {
+    return qobject_cast<const QGroupBox*>(widget) || qobject_cast<const QTabBar*>(widget) ||
+           qobject_cast<const QAbstractButton*>(widget);
+}
+
+// Gives the window style to the widgets made under a window after applyWindowStyle(): it watches every
+// widget under the window for children added, and gives the style to a group box, tab bar or button
+// when it is polished, before it is first shown (a widget under construction is not one yet).
+class StyleSpreader : public QObject {
+public:
+    StyleSpreader(QWidget& window, WindowStyle* style) : QObject(&window), m_style(style) {
+        setObjectName(QLatin1String(kName));
+        watch(window);
+    }
+
+    static constexpr const char* kName = "forms::WindowStyle spreader";
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType())
+                watch(*child);
+        } else if (event->type() == QEvent::Polish && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (m_style && widget->style() != m_style.data() && takesWindowStyle(widget))
+                widget->setStyle(m_style.data());
+        }
+        return false;
+    }
+
+private:
+    void watch(QObject& object) {
+        object.installEventFilter(this);
+        for (QWidget* child : object.findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+
+    QPointer<WindowStyle> m_style;
+};
+}  // namespace
 
 void applyWindowStyle(QWidget& window) {
     static QPointer<WindowStyle> style;
@@ -130,10 +218,12 @@ void applyWindowStyle(QWidget& window) {
         style->setParent(qApp);
     }
     for (QWidget* widget : window.findChildren<QWidget*>()) {
-        if (qobject_cast<QGroupBox*>(widget) || qobject_cast<QTabBar*>(widget) ||
-            qobject_cast<QAbstractButton*>(widget))
+        if (takesWindowStyle(widget))
             widget->setStyle(style.data());
     }
+    if (window.findChild<QObject*>(QLatin1String(StyleSpreader::kName), Qt::FindDirectChildrenOnly) ==
+        nullptr)
+        new StyleSpreader(window, style.data());
 }
 
 }  // namespace forms
