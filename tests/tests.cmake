@@ -45,11 +45,13 @@ if(CALC_WITH_QT AND NOT WIN32)
 endif()
 include(${CMAKE_CURRENT_SOURCE_DIR}/wine/wine.cmake)
 
-# The window's text with the machine's fonts, then (on Linux) once per Chinese font with fontconfig
-# limited to that one font and the Latin ones: a folder of the build tree holds a link to the one font
-# file, and a fonts.conf of its own lists that folder, the Latin fonts and a cache in the build tree, and
-# takes the system's rendering rules (conf.d: hinting, antialiasing, aliases) but none of its folders.
+# The window's text and the caption layout under it with the machine's fonts, then (on Linux) once per
+# Chinese font with fontconfig limited to that one font and the Latin ones: a folder of the build tree
+# holds a link to the one font file, and a fonts.conf of its own lists that folder, the Latin fonts and a
+# cache in the build tree, and takes the system's rendering rules (conf.d: hinting, antialiasing,
+# aliases) but none of its folders.
 calc_add_test(window_text_test SOURCES window_text_test.cpp LIBS Unit1 WIDGETS ONE_PROCESS)
+calc_add_test(caption_layout_test SOURCES caption_layout_test.cpp LIBS calc_forms WIDGETS ONE_PROCESS)
 if(CALC_REGISTER_TESTS AND CALC_WITH_QT AND NOT WIN32 AND TARGET window_text_test)
   find_program(CALC_FC_MATCH fc-match)
   set(_latin_fonts "")
@@ -80,8 +82,10 @@ if(CALC_REGISTER_TESTS AND CALC_WITH_QT AND NOT WIN32 AND TARGET window_text_tes
          "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
          "  <dir>${_dir}/font</dir>\n${_latin_fonts}  <cachedir>${_dir}/cache</cachedir>\n"
          "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n")
-    add_test(NAME window_text_test.${_short} COMMAND window_text_test)
-    set_tests_properties(window_text_test.${_short} PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${_dir}/fonts.conf;CALC_EXPECT_CHINESE_FAMILY=${_family}")
+    foreach(_test window_text_test caption_layout_test)
+      add_test(NAME ${_test}.${_short} COMMAND ${_test})
+      set_tests_properties(${_test}.${_short} PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${_dir}/fonts.conf;CALC_EXPECT_CHINESE_FAMILY=${_family}")
+    endforeach()
   endforeach()
 endif()

@@ -87,6 +87,12 @@ int Label::heightForWidth(int width) const {
     return layoutFor(room).size().height() + extra + frame.top() + frame.bottom();
 }
 
+void Label::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToCaption();
+}
+
 void Label::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     drawFrame(&painter);

@@ -59,6 +59,8 @@ public:
     };
 
 protected:
+    // An auto-size label fits itself again when its font changes.
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
