@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "forms/caption_layout.h"
@@ -29,7 +31,9 @@
 void PrintTo(const QRect& r, std::ostream* out) {
     *out << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
 }
-void PrintTo(const QSize& s, std::ostream* out) { *out << "QSize(" << s.width() << ", " << s.height() << ")"; }
+void PrintTo(const QSize& s, std::ostream* out) {
+    *out << "QSize(" << s.width() << ", " << s.height() << ")";
+}
 
 namespace {
 
@@ -118,163 +122,70 @@ struct Row {
 
 // The Latin advances are Tahoma's design advances rounded to whole pixels (at 11 px: a space 3, "T" 6,
 // "a" 6, "b" 6, "2" and "0" 6).
+// clang-format off
 const Row kRows[] = {
     {"Label41: Chinese 12 px wide at 11 px, Latin by Tahoma's rounded advances, 144 px in all",
-     "切换数据框  请按快捷键Tab",
-     11,
-     false,
-     -1,
-     true,
-     {0},
-     {144},
-     {{12, 12, 12, 12, 12, 3, 3, 12, 12, 12, 12, 12, 6, 6, 6}}},
+     "切换数据框  请按快捷键Tab", 11, false, -1, true,
+     {0}, {144}, {{12, 12, 12, 12, 12, 3, 3, 12, 12, 12, 12, 12, 6, 6, 6}}},
     {"lbl4: each ideographic space 12 px, so that 秒 lies at 180..192 (198..210 in grp3, clear of Edit39)",
-     "制作20件装备所需时间：　　　　秒",
-     11,
-     false,
-     -1,
-     true,
-     {0},
-     {192},
-     {{12, 12, 6, 6, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}}},
+     "制作20件装备所需时间：　　　　秒", 11, false, -1, true,
+     {0}, {192}, {{12, 12, 6, 6, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}}},
     {"Label5: two lines in its 60 px",
-     "这件装备卖\r\nNPC价格",
-     11,
-     false,
-     60,
-     true,
-     {0, 7},
-     {60, 44},
-     {{12, 12, 12, 12, 12}, {7, 6, 7, 12, 12}}},
+     "这件装备卖\r\nNPC价格", 11, false, 60, true,
+     {0, 7}, {60, 44}, {{12, 12, 12, 12, 12}, {7, 6, 7, 12, 12}}},
     {"Label2: an empty line keeps its pitch, a trailing space hangs past the line (48 px)",
-     "生产1件\r\n\r\n装备所需 ",
-     11,
-     false,
-     48,
-     true,
-     {0, 6, 8},
-     {42, 0, 48},
-     {{12, 12, 6, 12}, {}, {12, 12, 12, 12, 3}}},
+     "生产1件\r\n\r\n装备所需 ", 11, false, 48, true,
+     {0, 6, 8}, {42, 0, 48}, {{12, 12, 6, 12}, {}, {12, 12, 12, 12, 3}}},
     {"CR alone and LF alone break lines too",
-     "砖\r金\n银",
-     11,
-     false,
-     -1,
-     false,
-     {0, 2, 4},
-     {12, 12, 12},
-     {{12}, {12}, {12}}},
+     "砖\r金\n银", 11, false, -1, false,
+     {0, 2, 4}, {12, 12, 12}, {{12}, {12}, {12}}},
     {"lbl1 at 15 px: exactly its 200 px, one line",
-     "对准【全部制造】按PageUp键",
-     15,
-     false,
-     200,
-     true,
-     {0},
-     {200},
-     {{15, 15, 15, 15, 15, 15, 15, 15, 15, 8, 8, 8, 8, 10, 8, 15}}},
+     "对准【全部制造】按PageUp键", 15, false, 200, true,
+     {0}, {200}, {{15, 15, 15, 15, 15, 15, 15, 15, 15, 8, 8, 8, 8, 10, 8, 15}}},
     {"lbl1 a pixel narrower: 键 goes to a second line",
-     "对准【全部制造】按PageUp键",
-     15,
-     false,
-     199,
-     true,
-     {0, 15},
-     {185, 15},
-     {{15, 15, 15, 15, 15, 15, 15, 15, 15, 8, 8, 8, 8, 10, 8}, {15}}},
+     "对准【全部制造】按PageUp键", 15, false, 199, true,
+     {0, 15}, {185, 15}, {{15, 15, 15, 15, 15, 15, 15, 15, 15, 8, 8, 8, 8, 10, 8}, {15}}},
     {"lbl2 at 13 px: one line in its 240 px",
-     "对准【背包任意空格】按PageDown键",
-     13,
-     false,
-     240,
-     true,
-     {0},
-     {217},
-     {{13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 7, 7, 7, 7, 9, 7, 10, 7, 13}}},
+     "对准【背包任意空格】按PageDown键", 13, false, 240, true,
+     {0}, {217}, {{13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 7, 7, 7, 7, 9, 7, 10, 7, 13}}},
     {"Label7 at 16 px: 94 px",
-     "等待计算......",
-     16,
-     false,
-     -1,
-     true,
-     {0},
-     {94},
-     {{16, 16, 16, 16, 5, 5, 5, 5, 5, 5}}},
+     "等待计算......", 16, false, -1, true,
+     {0}, {94}, {{16, 16, 16, 16, 5, 5, 5, 5, 5, 5}}},
     {"Label39 at 19 px: 553 px",
-     "交易摆摊计算器---贫民、收购商人专用。 快速输入数据请按Tab键",
-     19,
-     false,
-     -1,
-     true,
-     {0},
-     {553},
-     {{19, 19, 19, 19, 19, 19, 19, 7,  7,  7,  19, 19, 19, 19, 19, 19, 19,
-       19, 19, 19, 6,  19, 19, 19, 19, 19, 19, 19, 19, 11, 10, 11, 19}}},
+     "交易摆摊计算器---贫民、收购商人专用。 快速输入数据请按Tab键", 19, false, -1, true,
+     {0}, {553}, {{19, 19, 19, 19, 19, 19, 19, 7, 7, 7, 19, 19, 19, 19, 19, 19, 19,
+                   19, 19, 19, 6, 19, 19, 19, 19, 19, 19, 19, 19, 11, 10, 11, 19}}},
     {"no line ends with an opening bracket",
-     "对准【全部】",
-     11,
-     false,
-     40,
-     false,
-     {0, 2, 4},
-     {24, 24, 24},
-     {{12, 12}, {12, 12}, {12, 12}}},
+     "对准【全部】", 11, false, 40, false,
+     {0, 2, 4}, {24, 24, 24}, {{12, 12}, {12, 12}, {12, 12}}},
     {"no line starts with a closing mark",
-     "材料，数量",
-     11,
-     false,
-     24,
-     false,
-     {0, 1, 3},
-     {12, 24, 24},
-     {{12}, {12, 12}, {12, 12}}},
+     "材料，数量", 11, false, 24, false,
+     {0, 1, 3}, {12, 24, 24}, {{12}, {12, 12}, {12, 12}}},
     {"words break at spaces, which hang past the line's end",
-     "PageUp PageDown",
-     11,
-     false,
-     50,
-     true,
-     {0, 7},
-     {37, 51},
-     {{6, 6, 6, 6, 7, 6, 3}, {6, 6, 6, 6, 7, 6, 8, 6}}},
-    {"a tab is blank", "a\tb", 11, false, -1, true, {0}, {15}, {{6, 3, 6}}},
+     "PageUp PageDown", 11, false, 50, true,
+     {0, 7}, {37, 51}, {{6, 6, 6, 6, 7, 6, 3}, {6, 6, 6, 6, 7, 6, 8, 6}}},
+    {"a tab is blank",
+     "a\tb", 11, false, -1, true,
+     {0}, {15}, {{6, 3, 6}}},
+    {"blanks that no face has take the room of the missing glyph and draw no box",
+     "a\u205F\u202Fb", 11, false, -1, true,
+     {0}, {34}, {{6, 11, 11, 6}}},
     {"9 px: Chinese a pixel more than the size",
-     "注意热键",
-     9,
-     false,
-     -1,
-     false,
-     {0},
-     {40},
-     {{10, 10, 10, 10}}},
+     "注意热键", 9, false, -1, false,
+     {0}, {40}, {{10, 10, 10, 10}}},
     {"lbl3 at 13 px bold: digits and arrows by Tahoma Bold's advances",
-     "制造中>>12<<",
-     13,
-     true,
-     -1,
-     true,
-     {0},
-     {99},
-     {{13, 13, 13, 11, 11, 8, 8, 11, 11}}},
+     "制造中>>12<<", 13, true, -1, true,
+     {0}, {99}, {{13, 13, 13, 11, 11, 8, 8, 11, 11}}},
     {"the same at 13 px regular",
-     "制造中>>12<<",
-     13,
-     false,
-     -1,
-     true,
-     {0},
-     {89},
-     {{13, 13, 13, 9, 9, 7, 7, 9, 9}}},
+     "制造中>>12<<", 13, false, -1, true,
+     {0}, {89}, {{13, 13, 13, 9, 9, 7, 7, 9, 9}}},
     {"beyond the basic plane: one character of two code units",
-     "𠀀中",
-     11,
-     false,
-     -1,
-     false,
-     {0},
-     {24},
-     {{12, 12}}},
+     "𠀀中", 11, false, -1, false,
+     {0}, {24}, {{12, 12}}},
 };
+// clang-format on
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.what; }
 
 class CaptionRows : public ::testing::TestWithParam<Row> {};
 
@@ -312,6 +223,78 @@ INSTANTIATE_TEST_SUITE_P(Captions, CaptionRows, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) {
                              return "row" + std::to_string(info.index);
                          });
+
+// The rows that the Chinese ink of tall and low characters reaches, from a line's top, in each face
+// the window may draw with: inside the line, the baseline moved where the Latin one would put ink past
+// its top or bottom (WenQuanYi Zen Hei's and Noto Sans CJK's at 11 px). As drawn on this machine's
+// renderer; a face not listed is not checked.
+TEST(ChineseInk, EachFaceKeepsItsInkInsideTheLine) {
+    struct Row {
+        const char* family;
+        int pixels;
+        int first, last;
+    };
+    const Row rows[] = {
+        {"WenQuanYi Micro Hei", 9, 1, 10},  {"WenQuanYi Micro Hei", 11, 1, 12},
+        {"WenQuanYi Micro Hei", 13, 2, 14}, {"WenQuanYi Micro Hei", 16, 3, 18},
+        {"WenQuanYi Zen Hei", 9, 0, 10},    {"WenQuanYi Zen Hei", 11, 0, 11},
+        {"WenQuanYi Zen Hei", 13, 2, 14},   {"WenQuanYi Zen Hei", 16, 2, 18},
+        {"Noto Sans CJK SC", 9, 0, 9},      {"Noto Sans CJK SC", 11, 1, 12},
+        {"Noto Sans CJK SC", 13, 1, 14},    {"Noto Sans CJK SC", 16, 2, 17},
+        {"AR PL UMing CN", 9, 1, 9},        {"AR PL UMing CN", 11, 1, 11},
+        {"AR PL UMing CN", 13, 2, 13},      {"AR PL UMing CN", 16, 2, 16},
+    };
+    int checked = 0;
+    for (const Row& row : rows) {
+        if (forms::chineseFamily() != QLatin1String(row.family))
+            continue;
+        SCOPED_TRACE(std::string(row.family) + " at " + std::to_string(row.pixels) + " px");
+        const forms::CaptionLayout layout(QString::fromUtf8("国中【】（）秒个量"), windowFont(row.pixels));
+        QImage canvas(layout.size() + QSize(0, 16), QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        {
+            QPainter painter(&canvas);
+            painter.setPen(Qt::black);
+            layout.draw(painter, QRect(QPoint(0, 8), layout.size()), Qt::AlignLeft | Qt::AlignTop);
+        }
+        int first = canvas.height(), last = -1;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (isInk(canvas.pixel(x, y))) {
+                    first = std::min(first, y - 8);
+                    last = std::max(last, y - 8);
+                }
+        EXPECT_EQ(first, row.first);
+        EXPECT_EQ(last, row.last);
+        EXPECT_LT(last, layout.metrics().pitch);
+        ++checked;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << forms::chineseFamily().toStdString() << " is none of the four faces";
+}
+
+// Each line aligned on its own in the box, the block as a whole; centred as (box - line) / 2, which
+// for an even box and an odd line lies a pixel left of Qt's box / 2 - line / 2.
+TEST(CaptionPlacement, LinesAlignInTheirBox) {
+    if (!latinIsTahoma())
+        GTEST_SKIP() << "no Tahoma: the Latin advances are Tahoma's";
+    const forms::CaptionLayout layout(QString::fromUtf8("金.\n砖金银"), windowFont(11));
+    ASSERT_EQ(layout.lines()[0].rect.width(), 15);
+    const QRect box(10, 20, 40, 30);
+    struct Row {
+        int alignment;
+        QRect first, second;
+    };
+    const Row rows[] = {
+        {Qt::AlignLeft | Qt::AlignTop, {10, 20, 15, 13}, {10, 33, 36, 13}},
+        {Qt::AlignHCenter | Qt::AlignVCenter, {22, 22, 15, 13}, {12, 35, 36, 13}},
+        {Qt::AlignRight | Qt::AlignBottom, {35, 24, 15, 13}, {14, 37, 36, 13}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(layout.placedLine(0, box, row.alignment), row.first) << row.alignment;
+        EXPECT_EQ(layout.placedLine(1, box, row.alignment), row.second) << row.alignment;
+    }
+}
 
 // The dark pixels (under half the brightness of black on white) of a caption drawn at (2, 2).
 int darkPixels(const QString& text, const QFont& font, int from, int to) {
