@@ -142,12 +142,10 @@ void append(std::vector<Call>& calls, const std::vector<Call>& more) {
     calls.insert(calls.end(), more.begin(), more.end());
 }
 
-QColor colourOfNextHint() {
-    const int blue = runtime::Random(255);
-    const int green = runtime::Random(255);
-    const int red = runtime::Random(255);
-    return QColor(red, green, blue);
-}
+// The colours of the first two hints: the unseeded generator's first six draws of Random(255) are 0, 8,
+// 219 and 51, 69, 171, each colour's blue first, then green, then red.
+const QColor kFirstHint(219, 8, 0);
+const QColor kSecondHint(171, 69, 51);
 
 const QString kWaylandNote =
     QString::fromUtf8("注意：Wayland下热键与点击只对X11窗口（如Wine游戏）有效，对原生Wayland窗口无效。");
@@ -344,21 +342,16 @@ TEST_F(ClickerTest, CapturesWriteThePositionAndTheCaption) {
 }
 
 // The instructions' first lines fill their labels (lbl1 exactly, in Tahoma): each stays one line, and
-// the captured position adds the second.
+// the captured position adds the second. Lines are 18 px apart at lbl1's 15 px, 16 at lbl2's 13 px.
 TEST_F(ClickerTest, EachInstructionKeepsItsFirstLineWhole) {
     if (QFontInfo(label("lbl1").font()).family() != QLatin1String("Tahoma"))
         GTEST_SKIP() << "no Tahoma: the captions were laid out for its widths";
-    for (const char* name : {"lbl1", "lbl2"}) {
-        const int lineSpacing = label(name).fontMetrics().lineSpacing();
-        EXPECT_LT(label(name).height(), 2 * lineSpacing) << name;
-    }
+    EXPECT_EQ(label("lbl1").height(), 18);
+    EXPECT_EQ(label("lbl2").height(), 16);
     capture(kVkPrior, {812, 455});
     capture(kVkNext, {1919, 1079});
-    for (const char* name : {"lbl1", "lbl2"}) {
-        const int lineSpacing = label(name).fontMetrics().lineSpacing();
-        EXPECT_GE(label(name).height(), 2 * lineSpacing) << name;
-        EXPECT_LT(label(name).height(), 3 * lineSpacing) << name;
-    }
+    EXPECT_EQ(label("lbl1").height(), 2 * 18);
+    EXPECT_EQ(label("lbl2").height(), 2 * 16);
 }
 
 TEST_F(ClickerTest, AnUnreadableCursorChangesNothing) {
@@ -381,16 +374,22 @@ struct MissingCase {
     bool craftAll;
     bool bagSlot;
     QString message;
-    std::vector<std::string> recoloured;  // in the order of their draws
+    std::map<std::string, QColor> recoloured;
 };
 
 const MissingCase kMissingCases[] = {
-    {"everything missing", "", "", false, false, kToolCountMessage, {"grp3"}},
-    {"tool count missing", "5", "", true, true, kToolCountMessage, {"grp3"}},
-    {"per-tool time missing", "", "2", true, true, kToolTimeMessage, {"grp3"}},
-    {"bag slot missing", "5", "2", true, false, kPositionsMessage, {"grp2"}},
-    {"craft all missing", "5", "2", false, true, kPositionsMessage, {"grp1"}},
-    {"both positions missing", "5", "2", false, false, kPositionsMessage, {"grp1", "grp2"}},
+    {"everything missing", "", "", false, false, kToolCountMessage, {{"grp3", kFirstHint}}},
+    {"tool count missing", "5", "", true, true, kToolCountMessage, {{"grp3", kFirstHint}}},
+    {"per-tool time missing", "", "2", true, true, kToolTimeMessage, {{"grp3", kFirstHint}}},
+    {"bag slot missing", "5", "2", true, false, kPositionsMessage, {{"grp2", kFirstHint}}},
+    {"craft all missing", "5", "2", false, true, kPositionsMessage, {{"grp1", kFirstHint}}},
+    {"both positions missing",
+     "5",
+     "2",
+     false,
+     false,
+     kPositionsMessage,
+     {{"grp1", kFirstHint}, {"grp2", kSecondHint}}},
 };
 
 // Failure messages name the case.
@@ -413,10 +412,9 @@ TEST_P(ClickerMissingInput, ShowsItsMessageAndRecoloursItsGroup) {
     for (const char* name : {"grp1", "grp2", "grp3", "lbl1", "lbl2"})
         before[name] = colour(name);
 
-    runtime::resetRandomForTesting();
     std::map<std::string, QColor> expected = before;
-    for (const std::string& name : c.recoloured)
-        expected[name] = colourOfNextHint();
+    for (const auto& [name, colour] : c.recoloured)
+        expected[name] = colour;
     runtime::resetRandomForTesting();
     boxes.clear();
     desk.clearCalls();

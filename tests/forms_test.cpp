@@ -2,9 +2,9 @@
 // text, Tab entry, timers, the error guard and the boxes.
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QMessageBox>
-#include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +24,7 @@
 #include "forms/edit.h"
 #include "forms/hot_track.h"
 #include "forms/label.h"
+#include "forms/look.h"
 #include "forms/timer.h"
 #include "runtime/errors.h"
 #include "shell/control_characters.h"
@@ -646,24 +647,19 @@ TEST(LabelFit, AFittedLabelHasTheSizeOfItsCaptionByTheWindowsMetrics) {
     }
 }
 
-// Latin text is measured in the Latin face and rounded to the nearest pixel once per line.
-// Latin text is measured as Windows measures it: each character's advance in the Latin face rounded to
-// a whole pixel, however the face would place it between pixels.
+// Latin text is measured as Windows measures it: each character's advance in the Latin face (Tahoma)
+// rounded to a whole pixel, however the face would place it between pixels: at 11 px its "." is 3.33 px,
+// so six of them take 18 px, and the caption below is 70 px wide rather than the 72 of its unrounded sum.
 TEST(LabelFit, LatinCharactersAdvanceByWholePixels) {
     QWidget window;
+    forms::applyWindowFont(window, 11);
+    if (QFontInfo(window.font()).family() != QLatin1String("Tahoma"))
+        GTEST_SKIP() << "no Tahoma: the widths are Tahoma's";
     auto* label = new forms::Label(&window);
-    const QRawFont face = QRawFont::fromFont(label->font());
-    const auto rounded = [&](const QString& text) {
-        int sum = 0;
-        for (const QPointF& advance :
-             face.advancesForGlyphIndexes(face.glyphIndexesForString(text), QRawFont::UseDesignMetrics))
-            sum += qRound(advance.x());
-        return sum;
-    };
     label->setCaption(QStringLiteral("PageUp 20......"));
-    EXPECT_EQ(label->width(), rounded(QStringLiteral("PageUp 20......")));
+    EXPECT_EQ(label->width(), 70);
     label->setCaption(QString::fromUtf8("按PageUp键"));
-    EXPECT_EQ(label->width(), rounded(QStringLiteral("PageUp")) + 24);
+    EXPECT_EQ(label->width(), 37 + 24);
 }
 
 // The rows of a painted label that hold ink (any pixel unlike the one at its top-left corner).

@@ -12,13 +12,8 @@
 
 #include <set>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "Unit1.h"
 #include "forms/edit.h"
-#include "forms/hot_track.h"
 #include "forms/label.h"
 #include "support/modal_catcher.h"
 #include "support/window_fixture.h"
@@ -225,16 +220,40 @@ TEST_F(WindowFixture, EveryShownBoxHasANameOfItsOwnForScreenReaders) {
             << result;
 }
 
-TEST_F(WindowFixture, HotTrackIsTheSystemsColourWhereItReads) {
+// The hot-track labels in the system's link colour where it reads on the window's face, else in Windows'
+// default, #0066CC.
+TEST(WindowHotTrack, TheLabelsTakeTheSystemsColourWhereItReads) {
+    const char* const labels[] = {"Label40", "lbl3", "lbl14", "lbl15"};
 #ifdef _WIN32
-    const DWORD rgb = GetSysColor(COLOR_HOTLIGHT);
-    const QColor system(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+    // Windows' own default hot-track colour; under Wine the light grey of its theme gives way to it.
+    TForm1 form;
+    for (const char* name : labels)
+        EXPECT_EQ(support::control<forms::Label>(form, name).textColor(), QColor(0x00, 0x66, 0xCC)) << name;
 #else
-    const QColor system = QApplication::palette().color(QPalette::Link);
+    struct Row {
+        const char* what;
+        QColor link, face, drawn;
+    };
+    const Row rows[] = {
+        {"a blue link on a light face", QColor(0, 0, 255), QColor(240, 240, 240), QColor(0, 0, 255)},
+        {"a dark theme's light link", QColor(0x99, 0xCC, 0xFF), QColor(0x20, 0x20, 0x20),
+         QColor(0x99, 0xCC, 0xFF)},
+        {"a light grey link on a light face", QColor(224, 224, 224), QColor(245, 245, 245),
+         QColor(0x00, 0x66, 0xCC)},
+    };
+    const QPalette saved = QApplication::palette();
+    for (const Row& row : rows) {
+        QPalette palette = saved;
+        palette.setColor(QPalette::Link, row.link);
+        palette.setColor(QPalette::Window, row.face);
+        QApplication::setPalette(palette);
+        TForm1 form;
+        for (const char* name : labels)
+            EXPECT_EQ(support::control<forms::Label>(form, name).textColor(), row.drawn)
+                << row.what << ": " << name;
+    }
+    QApplication::setPalette(saved);
 #endif
-    const QColor face = QApplication::palette().color(QPalette::Window);
-    for (const char* name : {"Label40", "lbl3", "lbl14", "lbl15"})
-        EXPECT_EQ(child<forms::Label>(name).textColor(), forms::readableHotTrack(system, face)) << name;
 }
 
 // Labels are fitted once, after the form has given them their own fonts: on every page each has the size

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
 
 #include "Unit1.h"
 #include "forms/caption_layout.h"
@@ -131,6 +134,7 @@ TEST_F(TextFixture, EveryLineOfTheNotesAndBothResultsIsPaintedWhole) {
 TEST_F(TextFixture, NoCaptionIsPaintedUnderABoxOrAButton) {
     clickButton("Button1");
     clickButton("btn1");
+    std::set<std::string> checked;
     for (forms::Label* each : form.findChildren<forms::Label*>()) {
         if (each->objectName() == QLatin1String("Label41") || each->isHidden())
             continue;
@@ -153,12 +157,23 @@ TEST_F(TextFixture, NoCaptionIsPaintedUnderABoxOrAButton) {
                              box->geometry().contains(each->pos() + QPoint(x, y));
             EXPECT_EQ(under, 0) << each->objectName().toStdString() << " is painted under "
                                 << box->objectName().toStdString();
+            checked.insert(each->objectName().toStdString() + " " + box->objectName().toStdString());
         }
     }
+    // The labels that the window lays over their boxes were among those checked.
+    for (const char* pair : {"lbl4 Edit39", "lbl7 Edit40"})
+        EXPECT_TRUE(checked.count(pair)) << pair << " was not checked";
 }
 
-// The title sits on the frame line, Windows' way, and nothing in the box touches the title or the line.
+// The title sits on the frame line, Windows' way, one line high and as wide as its caption (12 px per
+// Chinese character, Tahoma's advances for the rest), and nothing in the box touches the title or the
+// line.
 TEST_F(TextFixture, GroupBoxTitlesSitOnTheFrameLineClearOfTheirControls) {
+    const std::map<std::string, QSize> titles = {
+        {"GroupBox1", {225, 13}}, {"GroupBox2", {246, 13}}, {"grp1", {144, 13}}, {"grp2", {144, 13}},
+        {"grp3", {232, 13}},      {"grp4", {247, 13}},      {"grp5", {175, 13}}, {"grp6", {84, 13}},
+    };
+    int seen = 0;
     for (QGroupBox* group : form.findChildren<QGroupBox*>()) {
         SCOPED_TRACE(group->objectName().toStdString());
         showPageOf(*group);
@@ -173,8 +188,10 @@ TEST_F(TextFixture, GroupBoxTitlesSitOnTheFrameLineClearOfTheirControls) {
             group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group);
         EXPECT_GT(frame.top(), title.top());
         EXPECT_LT(frame.top(), title.bottom()) << "the frame line does not run through the title";
-        const forms::CaptionLayout caption(group->title(), group->font());
-        EXPECT_EQ(title.size(), caption.size());
+        const auto expected = titles.find(group->objectName().toStdString());
+        ASSERT_NE(expected, titles.end()) << "a group box the table does not know";
+        EXPECT_EQ(title.size(), expected->second) << title.width() << " x " << title.height();
+        ++seen;
         for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (child->isHidden())
                 continue;
@@ -183,6 +200,7 @@ TEST_F(TextFixture, GroupBoxTitlesSitOnTheFrameLineClearOfTheirControls) {
                 << child->objectName().toStdString() << " lies on the frame";
         }
     }
+    EXPECT_EQ(seen, static_cast<int>(titles.size()));
 }
 
 }  // namespace
