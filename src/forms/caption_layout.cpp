@@ -127,7 +127,7 @@ struct CaptionLayout::Face {
     };
     QFont font;
     QRawFont raw;
-    bool embolden = false;
+    std::optional<bool> emboldened;
     QHash<char32_t, Entry> glyphs;
     std::optional<Ink> probedInk;
 
@@ -137,17 +137,24 @@ struct CaptionLayout::Face {
         auto it = known.find(key);
         if (it != known.end())
             return it->second;
-        Face& face =
-            known.emplace(key, Face{font, QRawFont::fromFont(font), false, {}, std::nullopt}).first->second;
-        if (font.bold()) {
-            QFont regular = font;
-            regular.setBold(false);
-            const qreal boldStem = stemWidth(face.raw);
-            const qreal regularStem = stemWidth(of(regular).raw);
-            face.embolden =
-                boldStem > 0 && regularStem > 0 && boldStem < numbers::kLeastBoldStemRatio * regularStem;
+        return known.emplace(key, Face{font, QRawFont::fromFont(font), std::nullopt, {}, std::nullopt})
+            .first->second;
+    }
+
+    // Whether the face is drawn emboldened: a bold face no heavier than the regular one.
+    bool embolden() {
+        if (!emboldened) {
+            emboldened = false;
+            if (font.bold()) {
+                QFont regular = font;
+                regular.setBold(false);
+                const qreal boldStem = stemWidth(raw);
+                const qreal regularStem = stemWidth(of(regular).raw);
+                emboldened =
+                    boldStem > 0 && regularStem > 0 && boldStem < numbers::kLeastBoldStemRatio * regularStem;
+            }
         }
-        return face;
+        return *emboldened;
     }
 
     Entry glyph(char32_t c) {
@@ -176,13 +183,13 @@ struct CaptionLayout::Face {
     }
 };
 
-CaptionLayout::Face& CaptionLayout::latin() {
+CaptionLayout::Face& CaptionLayout::latin() const {
     if (m_latin == nullptr)
         m_latin = &Face::of(m_latinFont);
     return *m_latin;
 }
 
-CaptionLayout::Face& CaptionLayout::wide() {
+CaptionLayout::Face& CaptionLayout::wide() const {
     if (m_wide != nullptr)
         return *m_wide;
     QFont wide = m_latinFont;
@@ -274,14 +281,11 @@ void CaptionLayout::layOutParagraph(const QString& text, int start, int wrapWidt
             units.push_back({i, 0, kind, 0, {}});
         Unit& unit = units.back();
         unit.length += size;
-        // The character's own face if it has the character, else the other one. Each face is loaded
-        // only for a caption that needs it: one all in Chinese loads no Latin face.
-        const bool useWide = kind == Kind::Wide ? wide().glyph(c).supported || !latin().glyph(c).supported
-                                                : !latin().glyph(c).supported && wide().glyph(c).supported;
+        // The room of a Chinese character is the rule's; anything else takes its Latin advance.
         Glyph glyph;
-        glyph.index = (useWide ? wide() : latin()).glyph(c).index;
-        glyph.advance = kind == Kind::Wide ? m_metrics.wideAdvance : latin().glyph(c).advance;
-        glyph.wide = useWide;
+        glyph.c = c;
+        glyph.ownWide = kind == Kind::Wide;
+        glyph.advance = glyph.ownWide ? m_metrics.wideAdvance : latin().glyph(c).advance;
         glyph.blank = c < 0x10000 && QChar(static_cast<char16_t>(c)).isSpace();
         unit.glyphs.push_back(glyph);
         unit.width += glyph.advance;
@@ -365,7 +369,24 @@ QRect CaptionLayout::placedLine(int i, const QRect& box, int alignment) const {
     return line;
 }
 
+void CaptionLayout::resolveGlyphs() const {
+    for (QVector<Glyph>& line : m_glyphs) {
+        for (Glyph& glyph : line) {
+            if (glyph.blank)
+                continue;
+            // The character's own face if it has the character, else the other one.
+            const char32_t c = glyph.c;
+            glyph.wide = glyph.ownWide ? wide().glyph(c).supported || !latin().glyph(c).supported
+                                       : !latin().glyph(c).supported && wide().glyph(c).supported;
+            glyph.index = (glyph.wide ? wide() : latin()).glyph(c).index;
+        }
+    }
+    m_resolved = true;
+}
+
 void CaptionLayout::draw(QPainter& painter, const QRect& box, int alignment) const {
+    if (!m_resolved)
+        resolveGlyphs();
     for (int i = 0; i < m_lines.size(); ++i) {
         const QRect line = placedLine(i, box, alignment);
         const QVector<Glyph>& glyphs = m_glyphs[i];
@@ -384,8 +405,8 @@ void CaptionLayout::draw(QPainter& painter, const QRect& box, int alignment) con
                 indexes.push_back(glyphs[g].index);
                 positions.push_back(QPointF(glyphs[g].x, 0));
             }
-            // The layout took this face's glyphs from it, so it has loaded it.
-            const Face* face = wide ? m_wide : m_latin;
+            // resolveGlyphs() took this glyph from the face, so it has loaded it.
+            Face* face = wide ? m_wide : m_latin;
             Q_ASSERT(face != nullptr);
             QGlyphRun run;
             run.setRawFont(face->raw);
@@ -393,7 +414,7 @@ void CaptionLayout::draw(QPainter& painter, const QRect& box, int alignment) con
             run.setPositions(positions);
             const QPointF origin(line.left(), line.top() + (wide ? m_wideBaseline : m_metrics.ascent));
             painter.drawGlyphRun(origin, run);
-            if (face->embolden)
+            if (face->embolden())
                 painter.drawGlyphRun(origin + QPointF(numbers::kEmboldenOffset, 0), run);
         }
     }

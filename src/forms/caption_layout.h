@@ -86,28 +86,35 @@ public:
 private:
     struct Face;
     struct Unit;
-    // One character as laid out: its glyph, the face it is drawn from and where, and its room.
+    // One character as laid out: where it is drawn and its room, and (from the first draw on) its glyph
+    // and the face it comes from.
     struct Glyph {
-        quint32 index = 0;
+        char32_t c = 0;
         int x = 0;  // from the line's left
         int advance = 0;
-        bool wide = false;   // from the Chinese face, else from the Latin one
-        bool blank = false;  // takes its room and draws nothing
+        bool ownWide = false;  // a Chinese character, drawn in the Chinese face where it has it
+        bool blank = false;    // takes its room and draws nothing
+        quint32 index = 0;
+        bool wide = false;  // drawn from the Chinese face, else from the Latin one
     };
 
     void layOutParagraph(const QString& text, int start, int wrapWidth);
-    // The two faces, each loaded when the caption first needs it; draw() uses only the faces that the
-    // layout loaded (every glyph it draws came from one of them).
-    Face& latin();
-    Face& wide();
+    // The two faces, each loaded when the caption first needs it: the Latin face for the advances of
+    // what is not Chinese, the Chinese face only to draw (its advances are the rule's).
+    Face& latin() const;
+    Face& wide() const;
+    // Chooses each glyph's face and index, before the first draw; draw() draws only from the faces
+    // this loaded.
+    void resolveGlyphs() const;
 
     CaptionMetrics m_metrics;
     QFont m_latinFont;
-    Face* m_latin = nullptr;
-    Face* m_wide = nullptr;
-    int m_wideBaseline = 0;  // below a line's top; set when the Chinese face is loaded
+    mutable Face* m_latin = nullptr;
+    mutable Face* m_wide = nullptr;
+    mutable int m_wideBaseline = 0;  // below a line's top; set when the Chinese face is loaded
     QVector<Line> m_lines;
-    QVector<QVector<Glyph>> m_glyphs;  // each line's characters
+    mutable QVector<QVector<Glyph>> m_glyphs;  // each line's characters
+    mutable bool m_resolved = false;
     QSize m_size;
 };
 
