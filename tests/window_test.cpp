@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -223,6 +224,44 @@ TEST_F(WindowFixture, EveryShownBoxHasANameOfItsOwnForScreenReaders) {
     for (const char* result : {"Label7", "lbl13"})
         EXPECT_TRUE(child<QLabel>(result).accessibleDescription().contains(QString::fromUtf8("单击复制")))
             << result;
+}
+
+// A box's spoken name is what its page shows beside it: read left to right, each piece of the name is two
+// characters or more of a caption of the page, or one character that stands alone in a caption (a unit:
+// any single character would match somewhere), joined by "：" or set in "（…）". A caption changed in
+// the form with the name left behind fails here.
+TEST_F(WindowFixture, EveryBoxIsNamedFromTheCaptionsOfItsPage) {
+    const QString joints = QString::fromUtf8("：（）");
+    const QRegularExpression blanks(QStringLiteral("[ \\x{3000}]+"));
+    for (const forms::Edit* box : form.findChildren<forms::Edit*>()) {
+        if (box->isHidden())
+            continue;
+        const QWidget* page = box;
+        while (page->parentWidget() != nullptr && page->parentWidget()->parentWidget() != &pages())
+            page = page->parentWidget();
+        QStringList captions;
+        for (const forms::Label* label : page->findChildren<forms::Label*>())
+            captions << label->caption().remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        const QString name = box->accessibleName();
+        SCOPED_TRACE(box->objectName().toStdString() + " \"" + name.toStdString() + "\"");
+        for (qsizetype at = 0; at < name.size();) {
+            if (joints.contains(name[at])) {
+                ++at;
+                continue;
+            }
+            qsizetype longest = 0;
+            for (const QString& caption : captions)
+                for (qsizetype length = name.size() - at; length > longest; --length)
+                    if (caption.contains(name.mid(at, length)) &&
+                        (length >= 2 ||
+                         caption.split(blanks, Qt::SkipEmptyParts).contains(name.mid(at, 1)))) {
+                        longest = length;
+                        break;
+                    }
+            ASSERT_GT(longest, 0) << "no caption of the page shows \"" << name.mid(at).toStdString() << "\"";
+            at += longest;
+        }
+    }
 }
 
 TEST_F(WindowFixture, HotTrackIsTheSystemsColourWhereItReads) {
