@@ -123,7 +123,7 @@ TEST_F(EditFixture, ContextMenuPasteBypassesTheKeyFilterButKeepsTheLimit) {
     edit->setLengthLimit(3);
     edit->onKeyPress([](forms::Edit&, char16_t& key) { key = 0; });
     QGuiApplication::clipboard()->setText(QStringLiteral("9x765"));
-    EXPECT_TRUE(triggerContextMenuAction(*edit, QStringLiteral("edit-paste")));
+    EXPECT_TRUE(support::triggerContextMenuAction(*edit, QStringLiteral("edit-paste")));
     EXPECT_EQ(edit->text(), "9x7");
 }
 
@@ -133,7 +133,7 @@ TEST_F(EditFixture, ContextMenuIsChineseAndAFilteredBoxNamesNoShortcutItSwallows
             key = 0;
     });
     edit->setText(QStringLiteral("123"));
-    const QStringList filtered = contextMenuTexts(*edit);
+    const QStringList filtered = support::contextMenuTexts(*edit);
     EXPECT_EQ(filtered, QStringList({QString::fromUtf8("撤消(&U)"), QString::fromUtf8("重做(&R)"),
                                      QString::fromUtf8("剪切(&T)"), QString::fromUtf8("复制(&C)"),
                                      QString::fromUtf8("粘贴(&P)"), QString::fromUtf8("删除"),
@@ -141,14 +141,14 @@ TEST_F(EditFixture, ContextMenuIsChineseAndAFilteredBoxNamesNoShortcutItSwallows
 
     // The entries do what they did: select all and copy through the menu.
     QGuiApplication::clipboard()->clear();
-    EXPECT_TRUE(triggerContextMenuEntry(*edit, QString::fromUtf8("全选")));
-    EXPECT_TRUE(triggerContextMenuEntry(*edit, QString::fromUtf8("复制(&C)")));
+    EXPECT_TRUE(support::triggerContextMenuEntry(*edit, QString::fromUtf8("全选")));
+    EXPECT_TRUE(support::triggerContextMenuEntry(*edit, QString::fromUtf8("复制(&C)")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "123");
 
     // A box without a filter takes the shortcuts, and its menu names them.
     other->setReadOnly(true);
     other->setText(QStringLiteral("45"));
-    const QStringList readOnly = contextMenuTexts(*other);
+    const QStringList readOnly = support::contextMenuTexts(*other);
     ASSERT_EQ(readOnly.size(), 2);
     EXPECT_TRUE(readOnly[0].startsWith(QString::fromUtf8("复制(&C)\t"))) << readOnly[0].toStdString();
     EXPECT_TRUE(readOnly[1].startsWith(QString::fromUtf8("全选\t"))) << readOnly[1].toStdString();
@@ -379,7 +379,7 @@ TEST_F(EditFixture, ErrorInAHandlerIsShownAndTheBoxGoesOnWorking) {
         if (box.text() == "bad")
             throw runtime::Error("'bad' is not a valid floating point value");
     });
-    ModalCatcher catcher;
+    support::ModalCatcher catcher;
     edit->setText(QStringLiteral("bad"));
     ASSERT_EQ(catcher.boxes().size(), 1u);
     EXPECT_EQ(catcher.boxes()[0].title, "Title");

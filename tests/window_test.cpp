@@ -74,14 +74,14 @@ TEST_F(WindowFixture, WindowIsFixedSizeWithItsCaptions) {
 // before "by" are part of it. Every message box carries it, the error box and the plain message alike.
 TEST_F(WindowFixture, EveryMessageBoxIsTitledWithTheApplicationTitle) {
     const QString title = QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1");
-    ModalCatcher catcher;
+    support::ModalCatcher catcher;
     edit("Edit6").setText(QStringLiteral("1,5"));
     clickButton("Button1");
     QTest::mouseClick(&label("Label7"), Qt::LeftButton);
     ASSERT_EQ(catcher.boxes().size(), 2u);
     EXPECT_EQ(catcher.boxes()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(catcher.boxes()[1].icon, QMessageBox::NoIcon);
-    for (const SeenBox& box : catcher.boxes())
+    for (const support::SeenBox& box : catcher.boxes())
         EXPECT_EQ(box.title, title);
 }
 
@@ -169,7 +169,7 @@ TEST_F(WindowFixture, CraftingAsksForProficiencyPerItemWhenItReadsZero) {
 }
 
 TEST_F(WindowFixture, CraftingErrorsLeaveWhatWasWrittenBefore) {
-    ModalCatcher catcher;
+    support::ModalCatcher catcher;
     edit("Edit6").setText(QStringLiteral("1,5"));
     clickButton("Button1");
     ASSERT_EQ(catcher.boxes().size(), 1u);
@@ -311,7 +311,7 @@ TEST(WindowLabels, EachUnwrappedLabelHasTheSizeAdjustSizeGivesIt) {
 }
 
 TEST_F(WindowFixture, AMessageCarriesTheWholeTextOfABoxHoldingANul) {
-    ModalCatcher catcher;
+    support::ModalCatcher catcher;
     QString pasted = QStringLiteral("1x5");
     pasted[1] = QChar(0);
     edit("Edit6").setText(pasted);

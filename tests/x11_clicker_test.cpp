@@ -47,9 +47,9 @@
 namespace {
 
 // The clicker's state and timers, as the window keeps them.
-constexpr auto kCrafting = clicker::ClickerState::Crafting;
-constexpr auto kIdle = clicker::ClickerState::Idle;
-clicker::ClickerState& stateOf(TForm1& form) { return support::Controls(form).ClickerState(); }
+constexpr auto kCrafting = clicker::ElapsedWording::Crafting;
+constexpr auto kIdle = clicker::ElapsedWording::Idle;
+clicker::ElapsedWording& stateOf(TForm1& form) { return support::Controls(form).ClickerState(); }
 forms::Timer& timerOf(TForm1& form, const char* name) { return support::Controls(form).timer(name); }
 
 constexpr xcb_keysym_t kPrior = XK_Prior, kNext = XK_Next, kInsert = XK_Insert, kHome = XK_Home,
@@ -368,13 +368,13 @@ protected:
     static void SetUpTestSuite() { startSession(false); }
     // A display of its own, with a window manager when asked (and openbox can be started).
     static void startSession(bool withManager) {
-        s_display = std::make_unique<VirtualDisplay>();
+        s_display = std::make_unique<support::VirtualDisplay>();
         if (!s_display->start()) {
             s_display.reset();
             return;
         }
         if (withManager) {
-            s_manager = std::make_unique<WindowManager>();
+            s_manager = std::make_unique<support::WindowManager>();
             if (!s_manager->start(s_display->name()))
                 s_manager.reset();
         }
@@ -439,8 +439,8 @@ protected:
     }
 
     static constexpr std::int16_t kCraftX = 150, kCraftY = 120, kBagX = 400, kBagY = 300;
-    static inline std::unique_ptr<VirtualDisplay> s_display;
-    static inline std::unique_ptr<WindowManager> s_manager;
+    static inline std::unique_ptr<support::VirtualDisplay> s_display;
+    static inline std::unique_ptr<support::WindowManager> s_manager;
     static inline std::unique_ptr<QApplication> s_application;
     desktop::NativeDesktop m_native;
     std::unique_ptr<Player> m_player;

@@ -100,7 +100,7 @@ private:
     std::int32_t ToolTicks = 0;
     std::int32_t CycleTicks = 0;
     std::int32_t ElapsedTicks = 0;
-    clicker::ClickerState ClickerState = clicker::ClickerState::NotYetSet;
+    clicker::ElapsedWording ClickerState = clicker::ElapsedWording::NotYetSet;
 
     forms::Timer* Timer1 = nullptr;
     forms::Timer* tmr1 = nullptr;
