@@ -10,10 +10,8 @@ target_link_libraries(win32_driver PRIVATE calc_desktop_native)
 
 # The back end on a real X server: hot keys from XTest, the cursor both ways, synthesised clicks and key 1
 # into a Wine window. run_wine_test.sh plays the player's side with xdotool.
-add_executable(wine_desktop_driver ${CMAKE_CURRENT_LIST_DIR}/wine_desktop_driver.cpp
-                                   ${PROJECT_SOURCE_DIR}/src/desktop/win32_desktop.cpp)
-target_include_directories(wine_desktop_driver PRIVATE ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(wine_desktop_driver PRIVATE user32 winmm)
+add_executable(wine_desktop_driver ${CMAKE_CURRENT_LIST_DIR}/wine_desktop_driver.cpp)
+target_link_libraries(wine_desktop_driver PRIVATE calc_desktop_native user32)
 
 # A window standing for the game in the session of Project1.exe under Wine.
 add_executable(game_window ${CMAKE_CURRENT_LIST_DIR}/game_window.cpp)
