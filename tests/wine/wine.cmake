@@ -35,7 +35,8 @@ if(CALC_REGISTER_TESTS)
     string(REPLACE ";" ":" calc_dll_folders "${CALC_WINE_DLL_FOLDERS}")
     add_test(NAME project1_wine_session
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/project1_session.sh $<TARGET_FILE:Project1> $<TARGET_FILE:game_window>
-                     ${CALC_WINE_PREFIX}-x ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/project1_session)
+                     ${CALC_WINE_PREFIX}-x ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/project1_session
+                     $<TARGET_FILE:window_screenshots>)
     # The players' zip, unpacked and started.
     add_test(NAME windows_zip COMMAND ${CMAKE_CURRENT_LIST_DIR}/zip_check.sh ${CMAKE_BINARY_DIR} ${CALC_WINE_PREFIX}-x
                                       ${CMAKE_CURRENT_BINARY_DIR}/windows_zip)
