@@ -812,19 +812,6 @@ TEST_F(ClickerTest, ABadToolTimeIsReportedEachSecondWhileTheBagClicksGoOn) {
     EXPECT_TRUE(cycleTimersOff());
 }
 
-TEST_F(ClickerTest, ABadToolTimeHoldingANulIsQuotedWhole) {
-    prepare("1", "2");
-    QString pasted = QStringLiteral("1x2");
-    pasted[1] = QChar(0);
-    edit("Edit39").setText(pasted);
-    press(kVkInsert);
-    boxes.clear();
-    second();
-    ASSERT_FALSE(boxes.boxes().empty());
-    EXPECT_EQ(boxes.boxes()[0].text, "'" + pasted + "' is not a valid integer value.");
-    press(kVkDelete);
-}
-
 // The report gate as the real timers behave, on the event loop with a real modal box: the failing timer's
 // next ticks come inside its own open error box, and so do those of a timer that is switched off and on
 // meanwhile. The player is away: nobody closes the first boxes until the timers have failed a few more

@@ -41,6 +41,8 @@ void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStd
 namespace {
 
 const QString kNines300(300, QLatin1Char('9'));
+// A NUL inside: every message quotes the text whole, past the NUL (as a C string it would end there).
+const QString kWithNul = QStringLiteral("1") + QChar(0) + QStringLiteral("5");
 
 // A hostile text, the name of its test row (letters, digits and underscores), and whether it reads as a
 // number: whole, and cut to the two characters that a box limited to two keeps of it. The answers are
@@ -66,6 +68,7 @@ const std::vector<Hostile> kHostileTexts = {
     {"FullWidthDigits", QString::fromUtf8("１２"), false, false},
     {"Spaces", QStringLiteral("   "), false, false},
     {"LineBreak", QStringLiteral("1\n2"), false, true},  // a line feed is a blank after the number
+    {"Nul", kWithNul, false, false},
 };
 
 // For the integer boxes of the clicker also the two ends of the 32-bit range, just past and just on.

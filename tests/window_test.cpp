@@ -310,16 +310,6 @@ TEST(WindowLabels, EachUnwrappedLabelHasTheSizeAdjustSizeGivesIt) {
     }
 }
 
-TEST_F(WindowFixture, AMessageCarriesTheWholeTextOfABoxHoldingANul) {
-    support::ModalCatcher catcher;
-    QString pasted = QStringLiteral("1x5");
-    pasted[1] = QChar(0);
-    edit("Edit6").setText(pasted);
-    clickButton("Button1");
-    ASSERT_EQ(catcher.boxes().size(), 1u);
-    EXPECT_EQ(catcher.boxes()[0].text, "'" + pasted + "' is not a valid floating point value.");
-}
-
 TEST_F(WindowFixture, CraftingStacksBeyondTwoToThe53AreHeldAsADouble) {
     edit("Edit3").setText(QStringLiteral("7.06991277681201E15"));
     clickButton("Button1");
