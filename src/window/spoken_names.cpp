@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <utility>
 
 #include "Unit1.h"
 #include "forms/edit.h"

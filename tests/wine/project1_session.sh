@@ -174,9 +174,12 @@ solid() {
   *) echo "$1" ;;
   esac
 }
-# btn1 (快速计算) in the button text colour, Button1 (开始计算) in its red.
-check "btn1's caption is black" "$(solid "$(stroke_share "$work/page-4.png" 224 150 56 16 0,0,0)")" solid
-check "Button1's caption is red" "$(solid "$(stroke_share "$work/page-1.png" 21 213 313 18 255,0,0)")" solid
+# btn1 (快速计算) in the button text colour, Button1 (开始计算) in its red; each looked at in an area
+# about the button's centre, inside its frame.
+centre_of btn1
+check "btn1's caption is black" "$(solid "$(stroke_share "$work/page-4.png" $((cx - 28)) $((cy - 7)) 56 16 0,0,0)")" solid
+centre_of Button1
+check "Button1's caption is red" "$(solid "$(stroke_share "$work/page-1.png" $((cx - 156)) $((cy - 8)) 313 18 255,0,0)")" solid
 
 # The stall page: 1 gold sells for 95 silver; 2 brick 35 gold 60 silver 75 copper for 2 brick 23 gold
 # 82 silver 71 copper.
