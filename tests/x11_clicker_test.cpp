@@ -500,6 +500,80 @@ TEST_F(X11ClickerTest, WhileAHotKeyIsHeldTheGameStillGetsTheOtherKeys) {
     })) << joined(m_game->presses());
 }
 
+// A finger resting on one key: the press and the release are requests of their own, sent when the test
+// says, with the key's auto-repeat off meanwhile. A repeat is a release and a press again, and the first
+// repeat's release would stand in for the finger's own.
+class Finger {
+public:
+    Finger(const std::string& display, xcb_keycode_t code)
+        : m_connection(xcb_connect(display.c_str(), nullptr)), m_code(code) {
+        setRepeat(XCB_AUTO_REPEAT_MODE_OFF);
+    }
+    ~Finger() {
+        if (m_down)
+            lift();
+        setRepeat(XCB_AUTO_REPEAT_MODE_DEFAULT);
+        xcb_disconnect(m_connection);
+    }
+    void press() { send(XCB_KEY_PRESS); }
+    void lift() { send(XCB_KEY_RELEASE); }
+
+private:
+    void send(std::uint8_t type) {
+        xcb_test_fake_input(m_connection, type, m_code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        m_down = type == XCB_KEY_PRESS;
+        sync();
+    }
+    void setRepeat(std::uint32_t mode) {
+        const std::uint32_t values[] = {m_code, mode};
+        xcb_change_keyboard_control(m_connection, XCB_KB_KEY | XCB_KB_AUTO_REPEAT_MODE, values);
+        sync();
+    }
+    void sync() {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_keycode_t m_code;
+    bool m_down = false;
+};
+
+// Each hot key acts at its press, while the finger is still on the key: the two captures, the start (key
+// 1 reaching the game) and the stop. The finger waits for the key's work before it lets go.
+TEST_F(X11ClickerTest, EachHotKeyActsWhileItIsStillHeld) {
+    auto form = openWindow();
+    box(*form, "Edit39").setText(QStringLiteral("60"));
+    box(*form, "Edit40").setText(QStringLiteral("1"));
+    const auto toolKeys = [&] {
+        const std::vector<std::string> presses = m_game->presses();
+        return std::count(presses.begin(), presses.end(), "key 1");
+    };
+    const struct {
+        const char* key;
+        xcb_keysym_t keysym;
+        std::int16_t x, y;  // where the pointer is
+        std::function<bool()> done;
+    } steps[] = {
+        {"PageUp captures", kPrior, kCraftX, kCraftY, [&] { return text(*form, "Edit35") == "150"; }},
+        {"PageDown captures", kNext, kBagX, kBagY, [&] { return text(*form, "Edit37") == "400"; }},
+        {"Insert gives the game key 1", kInsert, 0, 0, [&] { return toolKeys() == 1; }},
+        {"Delete stops", kDelete, 0, 0, [&] { return stateOf(*form) == kIdle; }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        m_player->moveTo(step.x, step.y);
+        Finger finger(s_display->name(), m_player->keycode(step.keysym));
+        finger.press();
+        const bool whileHeld = QTest::qWaitFor(step.done, 5000);
+        finger.lift();
+        EXPECT_TRUE(whileHeld) << (QTest::qWaitFor(step.done) ? "it acted at the release" : "it never acted");
+    }
+    EXPECT_EQ(text(*form, "Edit36"), "120");
+    EXPECT_EQ(text(*form, "Edit38"), "300");
+    EXPECT_FALSE(timerOf(*form, "tmr5").enabled());
+    expectNoHotKeyPressGiven();
+}
+
 // The keypad key acts as PageUp only while NumLock is off, and a changed keyboard mapping is followed.
 // Pressed and released in one batch.
 TEST_F(X11ClickerTest, KeypadKeysAndRemappedKeysInOneBatch) {
