@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -114,6 +116,30 @@ TEST_F(WindowFixture, TabOnTheStallPageSkipsResultBoxesButReachesTheProfit) {
     edit("Edit22").setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "Edit27");
+}
+
+// From the page's tab, as a click on it leaves the focus, Tab walks every box of the page in its order
+// (the crafting page's walk is the test above).
+TEST_F(WindowFixture, TabWalksEachOtherPageFromItsTabInOrder) {
+    const struct {
+        const char* page;
+        std::vector<const char*> order;
+    } walks[] = {
+        {"TabSheet2",
+         {"Edit9", "Edit11", "Edit12", "Edit13", "Edit19", "Edit20", "Edit21", "Edit22", "Edit27", "Edit28",
+          "Edit29", "Edit30"}},
+        {"ts1", {"Edit39", "Edit40"}},
+        {"ts2", {"Edit41", "Edit42", "Edit43", "Edit44", "Edit53", "btn1"}},
+    };
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.page);
+        showPage(walk.page);
+        pages().tabBar()->setFocus();
+        for (const char* name : walk.order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), name);
+        }
+    }
 }
 
 TEST_F(WindowFixture, TimersAreOffAtStartWithTheirIntervals) {
