@@ -574,6 +574,52 @@ TEST_F(X11ClickerTest, EachHotKeyActsWhileItIsStillHeld) {
     expectNoHotKeyPressGiven();
 }
 
+// With Shift, Ctrl, Alt or the Windows key held the five keys are no hot keys: each reaches the game as
+// it would without the program, and the program does nothing with it.
+TEST_F(X11ClickerTest, WithAModifierHeldTheKeysAreNoHotKeysAndReachTheGame) {
+    auto form = openWindow();
+    // Ready to start and crafting, so that any capture, start or stop would show.
+    const char* const boxes[] = {"Edit35", "Edit36", "Edit37", "Edit38", "Edit39", "Edit40"};
+    for (const char* name : boxes)
+        box(*form, name).setText(QStringLiteral("9"));
+    stateOf(*form) = kCrafting;
+    m_player->moveTo(kCraftX, kCraftY);
+    const struct {
+        const char* name;
+        xcb_keysym_t keysym;
+        std::uint16_t mask;
+    } modifiers[] = {{"Shift_L", XK_Shift_L, XCB_MOD_MASK_SHIFT},
+                     {"Control_L", XK_Control_L, XCB_MOD_MASK_CONTROL},
+                     {"Alt_L", XK_Alt_L, XCB_MOD_MASK_1},
+                     {"Super_L", XK_Super_L, XCB_MOD_MASK_4}};
+    for (const auto& modifier : modifiers) {
+        SCOPED_TRACE(modifier.name);
+        const std::size_t before = m_game->given().size();
+        {
+            Finger finger(s_display->name(), m_player->keycode(modifier.keysym));
+            finger.press();
+            for (const xcb_keysym_t key : {kPrior, kNext, kInsert, kDelete, kHome})
+                m_player->hold(key, 50);
+        }
+        std::vector<std::string> got;
+        const auto given = [&] {
+            got.clear();
+            const std::vector<Given> all = m_game->given();
+            for (std::size_t i = before; i < all.size(); ++i)
+                if (all[i].kind == "key")
+                    got.push_back(all[i].what + ((all[i].state & modifier.mask) != 0 ? " held" : ""));
+            return got.size() >= 6;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(given, 5000));
+        EXPECT_EQ(got, (std::vector<std::string>{modifier.name, "Prior held", "Next held", "Insert held",
+                                                 "Delete held", "Home held"}));
+    }
+    for (const char* name : boxes)
+        EXPECT_EQ(text(*form, name), "9") << name;
+    EXPECT_EQ(stateOf(*form), kCrafting) << "no stop";
+    EXPECT_FALSE(timerOf(*form, "tmr1").enabled()) << "no start";
+}
+
 // The keypad key acts as PageUp only while NumLock is off, and a changed keyboard mapping is followed.
 // Pressed and released in one batch.
 TEST_F(X11ClickerTest, KeypadKeysAndRemappedKeysInOneBatch) {
