@@ -539,39 +539,51 @@ private:
 };
 
 // Each hot key acts at its press, while the finger is still on the key: the two captures, the start (key
-// 1 reaching the game) and the stop. The finger waits for the key's work before it lets go.
+// 1 reaching the game) and the stop; the main keys, then the keypad's with NumLock off. The finger waits
+// for the key's work before it lets go.
 TEST_F(X11ClickerTest, EachHotKeyActsWhileItIsStillHeld) {
     auto form = openWindow();
+    ASSERT_EQ(m_player->modifierState(), 0) << "NumLock is off";
     box(*form, "Edit39").setText(QStringLiteral("60"));
     box(*form, "Edit40").setText(QStringLiteral("1"));
-    const auto toolKeys = [&] {
+    int starts = 0;
+    const auto started = [&] {
         const std::vector<std::string> presses = m_game->presses();
-        return std::count(presses.begin(), presses.end(), "key 1");
+        return std::count(presses.begin(), presses.end(), "key 1") == starts;
     };
     const struct {
         const char* key;
-        xcb_keysym_t keysym;
+        xcb_keysym_t keysym, keypad;
         std::int16_t x, y;  // where the pointer is
         std::function<bool()> done;
     } steps[] = {
-        {"PageUp captures", kPrior, kCraftX, kCraftY, [&] { return text(*form, "Edit35") == "150"; }},
-        {"PageDown captures", kNext, kBagX, kBagY, [&] { return text(*form, "Edit37") == "400"; }},
-        {"Insert gives the game key 1", kInsert, 0, 0, [&] { return toolKeys() == 1; }},
-        {"Delete stops", kDelete, 0, 0, [&] { return stateOf(*form) == kIdle; }},
+        {"PageUp captures", kPrior, XK_KP_Prior, kCraftX, kCraftY,
+         [&] { return text(*form, "Edit35") == "150"; }},
+        {"PageDown captures", kNext, XK_KP_Next, kBagX, kBagY,
+         [&] { return text(*form, "Edit37") == "400"; }},
+        {"Insert gives the game key 1", kInsert, XK_KP_Insert, 0, 0, started},
+        {"Delete stops", kDelete, XK_KP_Delete, 0, 0, [&] { return stateOf(*form) == kIdle; }},
     };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.key);
-        m_player->moveTo(step.x, step.y);
-        Finger finger(s_display->name(), m_player->keycode(step.keysym));
-        finger.press();
-        const bool whileHeld = QTest::qWaitFor(step.done, 5000);
-        finger.lift();
-        EXPECT_TRUE(whileHeld) << (QTest::qWaitFor(step.done) ? "it acted at the release" : "it never acted");
+    for (const bool keypad : {false, true}) {
+        box(*form, "Edit35").setText(QString());
+        box(*form, "Edit37").setText(QString());
+        ++starts;
+        for (const auto& step : steps) {
+            SCOPED_TRACE(std::string(step.key) + (keypad ? " on the keypad" : ""));
+            m_player->moveTo(step.x, step.y);
+            Finger finger(s_display->name(), m_player->keycode(keypad ? step.keypad : step.keysym));
+            finger.press();
+            const bool whileHeld = QTest::qWaitFor(step.done, 5000);
+            finger.lift();
+            EXPECT_TRUE(whileHeld) << (QTest::qWaitFor(step.done) ? "it acted at the release"
+                                                                  : "it never acted");
+        }
     }
     EXPECT_EQ(text(*form, "Edit36"), "120");
     EXPECT_EQ(text(*form, "Edit38"), "300");
     EXPECT_FALSE(timerOf(*form, "tmr5").enabled());
-    expectNoHotKeyPressGiven();
+    for (const std::string& press : m_game->presses())
+        EXPECT_TRUE(press == "key 1" || press.rfind("button ", 0) == 0) << press;
 }
 
 // With Shift, Ctrl, Alt or the Windows key held the five keys are no hot keys: each reaches the game as
