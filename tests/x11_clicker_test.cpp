@@ -48,6 +48,7 @@
 
 namespace {
 
+using support::Finger;
 using support::Game;
 using support::Given;
 using support::Player;
@@ -261,44 +262,6 @@ TEST_F(X11ClickerTest, WhileAHotKeyIsHeldTheGameStillGetsTheOtherKeys) {
         return std::find(presses.begin(), presses.end(), "key a") != presses.end();
     })) << joined(m_game->presses());
 }
-
-// A finger resting on one key: the press and the release are requests of their own, sent when the test
-// says, with the key's auto-repeat off meanwhile. A repeat is a release and a press again, and the first
-// repeat's release would stand in for the finger's own.
-class Finger {
-public:
-    Finger(const std::string& display, xcb_keycode_t code)
-        : m_connection(xcb_connect(display.c_str(), nullptr)), m_code(code) {
-        setRepeat(XCB_AUTO_REPEAT_MODE_OFF);
-    }
-    ~Finger() {
-        if (m_down)
-            lift();
-        setRepeat(XCB_AUTO_REPEAT_MODE_DEFAULT);
-        xcb_disconnect(m_connection);
-    }
-    void press() { send(XCB_KEY_PRESS); }
-    void lift() { send(XCB_KEY_RELEASE); }
-
-private:
-    void send(std::uint8_t type) {
-        xcb_test_fake_input(m_connection, type, m_code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        m_down = type == XCB_KEY_PRESS;
-        sync();
-    }
-    void setRepeat(std::uint32_t mode) {
-        const std::uint32_t values[] = {m_code, mode};
-        xcb_change_keyboard_control(m_connection, XCB_KB_KEY | XCB_KB_AUTO_REPEAT_MODE, values);
-        sync();
-    }
-    void sync() {
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
-
-    xcb_connection_t* m_connection;
-    xcb_keycode_t m_code;
-    bool m_down = false;
-};
 
 // Each hot key acts at its press, while the finger is still on the key: the two captures, the start (key
 // 1 reaching the game) and the stop; the main keys, then the keypad's with NumLock off. The finger waits
