@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleFactory>
@@ -194,6 +195,11 @@ protected:
                 watch(*child);
         } else if (event->type() == QEvent::Polish && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
+            // Made later, it could not be told from other widgets while it was being constructed.
+            if (qobject_cast<QLineEdit*>(widget) != nullptr) {
+                widget->removeEventFilter(this);
+                return false;
+            }
             if (m_style && widget->style() != m_style.data() && takesWindowStyle(widget))
                 widget->setStyle(m_style.data());
         }
@@ -201,10 +207,16 @@ protected:
     }
 
 private:
+    // Not an edit box nor what lies in one: the boxes get most of the events while the player types, and
+    // they hold no captions.
     void watch(QObject& object) {
+        if (qobject_cast<QLineEdit*>(&object) != nullptr)
+            return;
         object.installEventFilter(this);
-        for (QWidget* child : object.findChildren<QWidget*>())
-            child->installEventFilter(this);
+        for (QObject* child : object.children()) {
+            if (child->isWidgetType())
+                watch(*child);
+        }
     }
 
     QPointer<WindowStyle> m_style;
