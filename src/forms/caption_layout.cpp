@@ -141,7 +141,7 @@ struct CaptionLayout::Face {
             .first->second;
     }
 
-    // Whether the face is drawn emboldened: a bold face no heavier than the regular one.
+    // Whether the (Latin) face is drawn emboldened: a bold face no heavier than the regular one.
     bool embolden() {
         if (!emboldened) {
             emboldened = false;
@@ -414,7 +414,9 @@ void CaptionLayout::draw(QPainter& painter, const QRect& box, int alignment) con
             run.setPositions(positions);
             const QPointF origin(line.left(), line.top() + (wide ? m_wideBaseline : m_metrics.ascent));
             painter.drawGlyphRun(origin, run);
-            if (face->embolden())
+            // The Chinese face's bold is its own or synthesised by the platform, which some font
+            // engines leave out of the outlines this would measure.
+            if (!wide && face->embolden())
                 painter.drawGlyphRun(origin + QPointF(numbers::kEmboldenOffset, 0), run);
         }
     }

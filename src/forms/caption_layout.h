@@ -14,9 +14,10 @@
 //   the pixel size of its advance, so that the glyph fills its cell.
 // - Everything else is drawn in the Latin face at the font's pixel size, each glyph's advance rounded to
 //   a whole pixel as Windows does. A character one face lacks comes from the other.
-// - Bold takes the same rule, from the bold faces. A bold face whose strokes are no heavier than its
-//   regular face's (Wine's free Tahoma Bold) is drawn emboldened, each glyph again a pixel to the right,
-//   so that a bold caption is bold throughout; its advances stay the bold face's.
+// - Bold takes the same rule, from the bold faces. A bold Latin face whose strokes are no heavier than
+//   its regular face's (Wine's free Tahoma Bold) is drawn emboldened, each glyph again a pixel to the
+//   right, so that a bold caption is bold throughout, its digits as its Chinese; its advances stay the
+//   bold face's.
 // - Both faces share a baseline, the Latin ascent below the line's top; where the Chinese face's ink
 //   would reach past the line's top or bottom (Noto Sans CJK's and WenQuanYi Zen Hei's at 11 px), its
 //   baseline moves just so far that the ink stays inside the line.
