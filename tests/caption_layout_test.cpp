@@ -164,7 +164,7 @@ const Row kRows[] = {
     {"words break at spaces, which hang past the line's end",
      "PageUp PageDown", 11, false, 50, true,
      {0, 7}, {37, 51}, {{6, 6, 6, 6, 7, 6, 3}, {6, 6, 6, 6, 7, 6, 8, 6}}},
-    {"a tab is blank",
+    {"a tab is blank, as wide as a space",
      "a\tb", 11, false, -1, true,
      {0}, {15}, {{6, 3, 6}}},
     {"blanks that no face has take the room of the missing glyph and draw no box",
@@ -452,7 +452,8 @@ TEST_F(StyledWindow, TheGroupBoxTitleAndFrameLineLieWhereWindowsDrawsThem) {
 }
 
 // The style measures captions as it draws them: the rectangle of btn1's caption centred in a box is its
-// caption layout's, and a disabled caption is etched as the base style etches it, a pixel further.
+// caption layout's, and a disabled caption is etched where the base style etches (Fusion, Windows; not
+// Windows Vista's), a light copy a pixel further down and right.
 TEST_F(StyledWindow, TheStyleMeasuresAndEtchesCaptionsAsItDrawsThem) {
     auto* button = new QPushButton(QString::fromUtf8("快速计算"), &window);
     show();
@@ -461,9 +462,9 @@ TEST_F(StyledWindow, TheStyleMeasuresAndEtchesCaptionsAsItDrawsThem) {
     const QRect box(0, 0, 100, 30);
     EXPECT_EQ(style->itemTextRect(button->fontMetrics(), box, Qt::AlignCenter, true, button->text()),
               QRect(26, 8, 48, 13));
-    ASSERT_TRUE(style->styleHint(QStyle::SH_EtchDisabledText));
+    const bool etched = style->styleHint(QStyle::SH_EtchDisabledText);
     EXPECT_EQ(style->itemTextRect(button->fontMetrics(), box, Qt::AlignCenter, false, button->text()),
-              QRect(26, 8, 49, 14));
+              etched ? QRect(26, 8, 49, 14) : QRect(26, 8, 48, 13));
 
     // Drawn disabled on the button face: the disabled text and its light copy a pixel down and right.
     QPalette palette = button->palette();
@@ -488,7 +489,10 @@ TEST_F(StyledWindow, TheStyleMeasuresAndEtchesCaptionsAsItDrawsThem) {
         return count;
     };
     EXPECT_EQ(lightPixels(drawn(true)), 0);
-    EXPECT_GT(lightPixels(drawn(false)), 20) << "etched";
+    if (etched)
+        EXPECT_GT(lightPixels(drawn(false)), 20) << "etched";
+    else
+        EXPECT_EQ(lightPixels(drawn(false)), 0) << "not etched";
 }
 
 // Group boxes, tab bars and buttons made under the window after the style was applied get it too.

@@ -6,8 +6,8 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRawFont>
 #include <QScreen>
 #include <QStringView>
@@ -16,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "forms/caption_numbers.h"
 
@@ -105,13 +106,41 @@ struct Ink {
     int below = 0;
 };
 
-// The width of the face's 'l', a plain stem in the window's faces (synthetic emboldening included);
-// zero where the face has none.
-qreal stemWidth(const QRawFont& raw) {
-    const QVector<quint32> l = raw.glyphIndexesForString(QStringLiteral("l"));
-    if (l.isEmpty() || l.first() == 0)
-        return 0;
-    return raw.pathForGlyph(l.first()).boundingRect().width();
+// The ink of the face's probe characters as the face draws them, any emboldening that the font engine
+// adds included: the sum of their coverage, in pixels.
+double drawnInk(const QRawFont& raw) {
+    QString probe;
+    for (const char16_t c : std::u16string_view(numbers::kBoldProbe)) {
+        if (raw.supportsCharacter(QChar(c)))
+            probe += QChar(c);
+    }
+    const QVector<quint32> glyphs = raw.glyphIndexesForString(probe);
+    const QVector<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    QVector<QPointF> positions;
+    qreal x = 0;
+    for (const QPointF& advance : advances) {
+        positions.push_back(QPointF(x, 0));
+        x += advance.x();
+    }
+    const int px = static_cast<int>(std::ceil(raw.pixelSize()));
+    QImage image(static_cast<int>(std::ceil(x)) + 2 * px, 3 * px, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(px, 2 * px), run);
+    }
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int i = 0; i < image.width(); ++i)
+            ink += (255 - row[i]) / 255.0;
+    }
+    return ink;
 }
 
 }  // namespace
@@ -141,17 +170,16 @@ struct CaptionLayout::Face {
             .first->second;
     }
 
-    // Whether the (Latin) face is drawn emboldened: a bold face no heavier than the regular one.
+    // Whether the face is drawn emboldened: a bold face that draws no heavier than the regular one.
     bool embolden() {
         if (!emboldened) {
             emboldened = false;
             if (font.bold()) {
                 QFont regular = font;
                 regular.setBold(false);
-                const qreal boldStem = stemWidth(raw);
-                const qreal regularStem = stemWidth(of(regular).raw);
-                emboldened =
-                    boldStem > 0 && regularStem > 0 && boldStem < numbers::kLeastBoldStemRatio * regularStem;
+                const double bold = drawnInk(raw);
+                const double thin = drawnInk(of(regular).raw);
+                emboldened = thin > 0 && bold < numbers::kLeastBoldInkRatio * thin;
             }
         }
         return *emboldened;
@@ -285,7 +313,8 @@ void CaptionLayout::layOutParagraph(const QString& text, int start, int wrapWidt
         Glyph glyph;
         glyph.c = c;
         glyph.ownWide = kind == Kind::Wide;
-        glyph.advance = glyph.ownWide ? m_metrics.wideAdvance : latin().glyph(c).advance;
+        // A tab is as wide as a space, whatever glyph, if any, the Latin face gives it.
+        glyph.advance = glyph.ownWide ? m_metrics.wideAdvance : latin().glyph(c == U'\t' ? U' ' : c).advance;
         glyph.blank = c < 0x10000 && QChar(static_cast<char16_t>(c)).isSpace();
         unit.glyphs.push_back(glyph);
         unit.width += glyph.advance;
@@ -414,9 +443,7 @@ void CaptionLayout::draw(QPainter& painter, const QRect& box, int alignment) con
             run.setPositions(positions);
             const QPointF origin(line.left(), line.top() + (wide ? m_wideBaseline : m_metrics.ascent));
             painter.drawGlyphRun(origin, run);
-            // The Chinese face's bold is its own or synthesised by the platform, which some font
-            // engines leave out of the outlines this would measure.
-            if (!wide && face->embolden())
+            if (face->embolden())
                 painter.drawGlyphRun(origin + QPointF(numbers::kEmboldenOffset, 0), run);
         }
     }

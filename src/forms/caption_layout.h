@@ -14,14 +14,14 @@
 //   the pixel size of its advance, so that the glyph fills its cell.
 // - Everything else is drawn in the Latin face at the font's pixel size, each glyph's advance rounded to
 //   a whole pixel as Windows does. A character one face lacks comes from the other.
-// - Bold takes the same rule, from the bold faces. A bold Latin face whose strokes are no heavier than
-//   its regular face's (Wine's free Tahoma Bold) is drawn emboldened, each glyph again a pixel to the
-//   right, so that a bold caption is bold throughout, its digits as its Chinese; its advances stay the
-//   bold face's.
+// - Bold takes the same rule, from the bold faces. A bold face that draws no heavier than its regular
+//   face (Wine's free Tahoma Bold; a Chinese face the font engine does not embolden) is drawn
+//   emboldened, each glyph again a pixel to the right, so that a bold caption is bold throughout, its
+//   digits as its Chinese; its advances stay the bold face's.
 // - Both faces share a baseline, the Latin ascent below the line's top; where the Chinese face's ink
 //   would reach past the line's top or bottom (Noto Sans CJK's and WenQuanYi Zen Hei's at 11 px), its
 //   baseline moves just so far that the ink stays inside the line.
-// - Blanks (spaces, tabs, the ideographic space) take their room and draw nothing.
+// - Blanks (spaces, tabs, the ideographic space) take their room and draw nothing; a tab takes a space's.
 // - Lines break at the caption's line breaks and, given a wrap width, at word boundaries and between
 //   Chinese characters, but never before closing punctuation (，。】）…) nor after opening punctuation
 //   (【（“…); spaces at the end of a wrapped line hang past its end.

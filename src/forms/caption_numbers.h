@@ -31,10 +31,12 @@ inline constexpr int kLargestBitmapSize = 16;
 // Chosen: characters of the window's captions whose ink reaches highest and lowest; their ink box decides
 // whether the Chinese baseline must move to keep the ink inside its line.
 inline constexpr char16_t kInkProbe[] = u"国中【】（）秒个量";
-// Chosen: a bold Latin face whose stems are not this much wider than its regular face's is drawn
-// emboldened (Wine's free Tahoma Bold has Tahoma's regular outlines with bold advances; DejaVu Sans
-// Bold's are nearly twice as wide).
-inline constexpr double kLeastBoldStemRatio = 1.2;
+// Chosen: a bold face that draws these characters (those of them it has) with less than this much more
+// ink than its regular face is drawn emboldened. Wine's free Tahoma Bold has Tahoma's regular outlines
+// with bold advances (1.0); real and synthesised bold faces come to 1.37 (Noto Sans CJK SC at 13 px) and
+// more.
+inline constexpr char16_t kBoldProbe[] = u"l1>国中";
+inline constexpr double kLeastBoldInkRatio = 1.2;
 // Chosen, as Windows emboldens a face without a bold: each glyph drawn again this many pixels to the right.
 inline constexpr int kEmboldenOffset = 1;
 

@@ -40,11 +40,15 @@ if(CALC_REGISTER_TESTS)
     # The players' zip, unpacked and started.
     add_test(NAME windows_zip COMMAND ${CMAKE_CURRENT_LIST_DIR}/zip_check.sh ${CMAKE_BINARY_DIR} ${CALC_WINE_PREFIX}-x
                                       ${CMAKE_CURRENT_BINARY_DIR}/windows_zip)
-    # The window's text with Wine's Windows platform and the fonts Wine finds.
+    # The window's text, and the caption layout under it, with Wine's Windows platform and the fonts Wine
+    # finds.
     add_test(NAME window_text_wine
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_text_wine.sh $<TARGET_FILE:window_text_test>
                      ${CALC_WINE_PREFIX}-x ${calc_dll_folders})
-    set_tests_properties(project1_wine_session windows_zip window_text_wine PROPERTIES LABELS wine
-                         RESOURCE_LOCK wine_x TIMEOUT 300)
+    add_test(NAME caption_layout_wine
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_text_wine.sh $<TARGET_FILE:caption_layout_test>
+                     ${CALC_WINE_PREFIX}-x ${calc_dll_folders})
+    set_tests_properties(project1_wine_session windows_zip window_text_wine caption_layout_wine PROPERTIES
+                         LABELS wine RESOURCE_LOCK wine_x TIMEOUT 300)
   endif()
 endif()
