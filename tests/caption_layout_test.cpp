@@ -1,16 +1,15 @@
 // The caption layout and the window style on their own, in the window's fonts (ctest runs this once with
 // the machine's fonts and once per Chinese font, fontconfig limited to that one). Each caption's line
 // starts, line widths and character advances are fixed numbers: where a row names a control, the window
-// description measured them on it. Every caption is drawn on a canvas larger than itself, and all its ink
-// must lie in its lines' bands, none on a blank. The tab height, the group-box title and its frame line
-// are pinned to the pixel.
+// description gives that control's size, which the numbers add up to. Every caption is drawn on a canvas
+// larger than itself, and all its ink must lie in its lines' bands, none on a blank. The tab height,
+// the group-box title and its frame line are pinned to the pixel.
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -19,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <ostream>
 #include <vector>
 
 #include "forms/caption_layout.h"
