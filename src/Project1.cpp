@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "Unit1.h"
@@ -13,6 +14,20 @@
 #include "shell/titles.h"
 
 namespace {
+QtMessageHandler g_qtMessages = nullptr;
+
+// The desktop back end's failures go to standard error, on Windows too, where Qt would hand a program
+// without a console's messages to the debugger instead; nothing is written to a file.
+void toStandardError(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (context.category != nullptr && std::strcmp(context.category, lcDesktop().categoryName()) == 0) {
+        std::fprintf(stderr, "%s: %s\n", context.category, message.toUtf8().constData());
+        std::fflush(stderr);
+        return;
+    }
+    if (g_qtMessages != nullptr)
+        g_qtMessages(type, context, message);
+}
+
 // Without a display Qt would abort with a long message; say it in one line instead.
 bool displayReachable() {
 #if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
@@ -41,6 +56,7 @@ int main(int argc, char* argv[]) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") != nullptr)
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 #endif
+    g_qtMessages = qInstallMessageHandler(toStandardError);
     QApplication application(argc, argv);
     if (!forms::useChineseQtTexts(application))
         std::fputs("Project1: Qt's Chinese texts are missing; menus and buttons show in English\n", stderr);

@@ -36,6 +36,20 @@ inline constexpr std::array<std::string_view, 5> kHotKeyNames = {"PageUp", "Page
 // had. registered[i] tells whether kHotKeys[i] was had.
 std::string heldKeysNote(const std::array<bool, 5>& registered);
 
+// The page's note on the hot keys that could not be registered for another reason than another program
+// holding them (the system's error code given), naming each of them; empty when there are none.
+// failed[i] tells whether kHotKeys[i] failed so.
+std::string failedKeysNote(const std::array<bool, 5>& failed, std::int64_t code);
+
+// The page's note when the foreground window, at a start or a renewal, belongs to a process of higher
+// integrity than ours (a game run as administrator): Windows drops the clicks and keys sent to it.
+inline constexpr std::string_view kElevatedGameNote =
+    "注意：游戏以管理员身份运行，收不到本程序的点击和按键。请关掉本程序，右键单击Project1.exe，"
+    "选“以管理员身份运行”。";
+
+// The page's note when the system refused the synthesised keys or clicks (its error code given).
+std::string inputRefusedNote(std::int64_t code);
+
 // The page's note under a Wayland session, where the X11 input reaches only X11 windows.
 inline constexpr std::string_view kXWaylandNote =
     "注意：Wayland下热键与点击只对X11窗口（如Wine游戏）有效，对原生Wayland窗口无效。";

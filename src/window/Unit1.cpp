@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -81,8 +82,12 @@ void nameForScreenReaders(Ui::TForm1& ui) {
 }
 }  // namespace
 
+Q_LOGGING_CATEGORY(lcDesktop, "lansha.desktop")
+
 TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, QWidget* parent)
     : QWidget(parent), m_desktop(backEnd), m_situation(situation), ui(std::make_unique<Ui::TForm1>()) {
+    if (m_desktop != nullptr)
+        m_desktop->setFailureReceiver(this);
     if (forms::applicationTitle().isEmpty())
         forms::setApplicationTitle(forms::qstr(shell::kApplicationTitle));
     // The default texts are loaded here, before any handler is connected: they raise no change event.
@@ -116,6 +121,8 @@ TForm1::~TForm1() {
     if (m_preciseTiming)
         m_desktop->endPreciseTiming();
     m_desktop->releaseHotKeys(*this);
+    if (m_desktop->failureReceiver() == this)
+        m_desktop->setFailureReceiver(nullptr);
 }
 
 void TForm1::fitLabels() {
@@ -260,10 +267,31 @@ void TForm1::addClickerNote(const char* name, std::string_view text) {
     note->setTextColor(forms::namedColor(QStringLiteral("red")));
     note->setCaption(forms::qstr(text));
     note->setAccessibleName(forms::qstr(text));
-    if (m_clickerNotes.empty())
-        new OnResize(*ui->ts1, [this] { layClickerNotes(); });
+    if (ui->ts1->findChild<QObject*>(QStringLiteral("clickerNotesFollow"), Qt::FindDirectChildrenOnly) ==
+        nullptr)
+        (new OnResize(*ui->ts1, [this] {
+            layClickerNotes();
+        }))->setObjectName(QStringLiteral("clickerNotesFollow"));
     m_clickerNotes.push_back(note);
     layClickerNotes();
+}
+
+bool TForm1::setClickerNote(const char* name, std::string_view text) {
+    const QString objectName = QString::fromLatin1(name);
+    const auto shown =
+        std::find_if(m_clickerNotes.begin(), m_clickerNotes.end(),
+                     [&](const forms::Label* note) { return note->objectName() == objectName; });
+    if (shown == m_clickerNotes.end() ? text.empty() : (*shown)->caption() == forms::qstr(text))
+        return false;
+    if (shown != m_clickerNotes.end()) {
+        delete *shown;
+        m_clickerNotes.erase(shown);
+    }
+    if (text.empty())
+        layClickerNotes();
+    else
+        addClickerNote(name, text);
+    return true;
 }
 
 // The page has room under the three group boxes on the left and, where the usage text ends early enough,

@@ -13,7 +13,7 @@ target_link_libraries(win32_driver PRIVATE calc_desktop_native)
 add_executable(wine_desktop_driver ${CMAKE_CURRENT_LIST_DIR}/wine_desktop_driver.cpp
                                    ${PROJECT_SOURCE_DIR}/src/desktop/win32_desktop.cpp)
 target_include_directories(wine_desktop_driver PRIVATE ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(wine_desktop_driver PRIVATE user32 winmm)
+target_link_libraries(wine_desktop_driver PRIVATE user32 advapi32 winmm)
 
 # A window standing for the game in the session of Project1.exe under Wine.
 add_executable(game_window ${CMAKE_CURRENT_LIST_DIR}/game_window.cpp)
