@@ -204,6 +204,13 @@ CaptionLayout::CaptionLayout(const QString& text, const QFont& font, int wrapWid
         wide.setStyleStrategy(QFont::NoAntialias);
 #endif
     m_latinFont = font;
+#ifdef Q_OS_WIN
+    // Qt draws a glyph run of its GDI font engine from the glyph's box as GetGlyphOutline gives it; under
+    // Wine that box can be a pixel narrower or shorter than what ExtTextOut inks, and the stroke at the
+    // edge is lost ("0" drawn as "Ↄ", the hyphen not at all). Asking for vertical hinting only gives the
+    // DirectWrite engine, which draws the outline it measures.
+    m_latinFont.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     m_wide = &face(wide);
     // On the Latin baseline, unless the Chinese ink would reach past the line.
     const Ink ink = wideInk(wide);

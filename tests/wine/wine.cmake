@@ -45,7 +45,13 @@ if(CALC_REGISTER_TESTS)
     add_test(NAME window_text_wine
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_text_wine.sh $<TARGET_FILE:window_text_test>
                      ${CALC_WINE_PREFIX}-x ${calc_dll_folders})
-    set_tests_properties(project1_wine_session windows_zip window_text_wine PROPERTIES LABELS wine
+    # The digits and the hyphen as the window draws them, against Wine's GDI, for each font smoothing.
+    add_executable(digits_check ${CMAKE_CURRENT_LIST_DIR}/digits_check.cpp)
+    target_link_libraries(digits_check PRIVATE calc_forms Qt6::Widgets gdi32)
+    add_test(NAME digits_wine
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/digits_wine.sh $<TARGET_FILE:digits_check> ${CALC_WINE_PREFIX}-x
+                     ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/digits_wine)
+    set_tests_properties(project1_wine_session windows_zip window_text_wine digits_wine PROPERTIES LABELS wine
                          RESOURCE_LOCK wine_x TIMEOUT 300)
   endif()
 endif()
