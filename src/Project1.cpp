@@ -9,6 +9,7 @@
 #include "Unit1.h"
 #include "desktop/native.h"
 #include "forms/dialogs.h"
+#include "forms/look.h"
 #include "forms/qt_texts.h"
 #include "forms/text.h"
 #include "shell/titles.h"
@@ -57,6 +58,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 #endif
     g_qtMessages = qInstallMessageHandler(toStandardError);
+    forms::chooseScaleRounding();
     QApplication application(argc, argv);
     if (!forms::useChineseQtTexts(application))
         std::fputs("Project1: Qt's Chinese texts are missing; menus and buttons show in English\n", stderr);

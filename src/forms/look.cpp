@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
 
@@ -92,6 +93,13 @@ QString latinFamily() {
     return QStringLiteral("Tahoma");
 }
 }  // namespace
+
+// Whole multiples only: 125 % draws at 1, 150 % and 200 % at 2. At 125 % and 150 % Qt's own scaling
+// loses frame lines of the platform style's edit boxes, buttons and group boxes (a box without its right
+// edge, a button without its bottom), and a dotted row shows under the tabs.
+void chooseScaleRounding() {
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
 
 // Two families and no more: the Latin face and the one Chinese face (chineseFamily()). Every further
 // family in the list is a font that Qt loads and asks for each character the first one lacks.

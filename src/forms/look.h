@@ -22,6 +22,9 @@ void setTextColor(QWidget& widget, const QColor& color);
 // Applies "textColor" and "pixelSize" to root and every widget below it.
 void applyLook(QWidget& root);
 
+// How the window is scaled on a screen of more than 96 dpi; before the QApplication is made.
+void chooseScaleRounding();
+
 // The window's font: Tahoma where present, else the closest Latin sans, then the Chinese family that
 // the caption layout draws Chinese text with (forms/caption_layout.h).
 void applyWindowFont(QWidget& window, int pixelSize);
