@@ -607,8 +607,11 @@ TEST_P(ClickerMissingInput, ShowsItsMessageAndRecoloursItsGroup) {
     EXPECT_EQ(boxes.boxes()[0].text, c.message);
     EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::NoIcon);
     EXPECT_EQ(boxes.boxes()[0].buttons, 1);
-    for (const char* name : {"grp1", "grp2", "grp3", "lbl1", "lbl2"})
+    for (const char* name : {"grp1", "grp2", "grp3", "lbl1", "lbl2"}) {
         EXPECT_EQ(colour(name), expected[name]) << name;
+        EXPECT_EQ(widget(name).palette().color(QPalette::Inactive, QPalette::WindowText), expected[name])
+            << name << " while another window is active";
+    }
     // grp3's colour shows in the controls that use the group's font; lbl5 keeps its own red.
     EXPECT_EQ(colour("lbl4"), colour("grp3"));
     EXPECT_EQ(colour("lbl7"), colour("grp3"));

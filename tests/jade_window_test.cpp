@@ -231,6 +231,8 @@ TEST_F(JadeWindow, NoticeColourChangesOnTicksOnlyFromThreeDrawsBelow255) {
     runtime::resetRandomForTesting();
     timer.tick();
     EXPECT_EQ(notice.textColor(), QColor(red, green, blue));
+    EXPECT_EQ(notice.palette().color(QPalette::Inactive, QPalette::WindowText), QColor(red, green, blue))
+        << "the same while another window is active";
 
     for (int i = 0; i < 2000; ++i) {
         timer.tick();

@@ -2,15 +2,20 @@
 // switching, and the crafting computation driven through the real button.
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -114,6 +119,30 @@ TEST_F(WindowFixture, TabOnTheStallPageSkipsResultBoxesButReachesTheProfit) {
     edit("Edit22").setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "Edit27");
+}
+
+// From the page's tab, as a click on it leaves the focus, Tab walks every box of the page in its order
+// (the crafting page's walk is the test above).
+TEST_F(WindowFixture, TabWalksEachOtherPageFromItsTabInOrder) {
+    const struct {
+        const char* page;
+        std::vector<const char*> order;
+    } walks[] = {
+        {"TabSheet2",
+         {"Edit9", "Edit11", "Edit12", "Edit13", "Edit19", "Edit20", "Edit21", "Edit22", "Edit27", "Edit28",
+          "Edit29", "Edit30"}},
+        {"ts1", {"Edit39", "Edit40"}},
+        {"ts2", {"Edit41", "Edit42", "Edit43", "Edit44", "Edit53", "btn1"}},
+    };
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.page);
+        showPage(walk.page);
+        pages().tabBar()->setFocus();
+        for (const char* name : walk.order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), name);
+        }
+    }
 }
 
 TEST_F(WindowFixture, TimersAreOffAtStartWithTheirIntervals) {
@@ -235,6 +264,60 @@ TEST_F(WindowFixture, HotTrackIsTheSystemsColourWhereItReads) {
     const QColor face = QApplication::palette().color(QPalette::Window);
     for (const char* name : {"Label40", "lbl3", "lbl14", "lbl15"})
         EXPECT_EQ(child<forms::Label>(name).textColor(), forms::readableHotTrack(system, face)) << name;
+}
+
+// The player watches the window while the game has the focus: every coloured caption keeps its colour
+// while another window is active, in the palette's inactive group as in its active one, and as painted.
+TEST_F(WindowFixture, EveryColouredCaptionKeepsItsColourWhileAnotherWindowIsActive) {
+    const struct {
+        QColor colour;  // none: the hot-track colour, the system's (the test above)
+        std::vector<const char*> captions;
+    } colours[] = {
+        {QColor(0xFF, 0x00, 0x00),
+         {"Label1", "Label6", "Label8", "Label7", "Button1", "Label34", "Label35", "Label36", "Label37",
+          "Label38", "lbl5", "lbl9", "lbl13"}},
+        {QColor(0x00, 0x00, 0xFF),
+         {"Label2", "Label3", "Label4", "Label11", "Label9", "Label12", "Label13", "Label14", "Label15",
+          "Label16", "Label17", "Label18", "Label23", "Label24", "Label25", "Label26"}},
+        {QColor(0xFF, 0x00, 0xFF),
+         {"Label5", "Label10", "Label33", "Label19", "Label20", "Label21", "Label22", "Label27", "Label32",
+          "Label28", "Label29", "Label30", "Label31", "grp6", "lbl16", "lbl17", "Edit53"}},
+        {QColor(0x80, 0x00, 0x00), {"lbl8"}},
+        {QColor(0x80, 0x00, 0x80), {"lbl6"}},
+        {QColor(0x00, 0x00, 0x80), {"lbl10", "lbl11", "lbl12"}},
+        {QColor(), {"Label40", "lbl3", "lbl14", "lbl15"}},
+    };
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    std::map<std::string, QImage> painted;
+    for (const auto& [colour, captions] : colours) {
+        for (const char* name : captions) {
+            QWidget& caption = widget(name);
+            const QPalette& palette = caption.palette();
+            const QPalette::ColorRole role = caption.foregroundRole();  // a box's text, a button's caption
+            const auto hex = [&](QPalette::ColorGroup group) {
+                return palette.color(group, role).name().toStdString();
+            };
+            const std::string expected =
+                colour.isValid() ? colour.name().toStdString() : hex(QPalette::Active);
+            EXPECT_EQ(hex(QPalette::Active), expected) << name;
+            EXPECT_EQ(hex(QPalette::Inactive), expected) << name << ", inactive";
+            showPageOf(caption);
+            painted[name] = caption.grab().toImage();
+        }
+    }
+
+    QWidget game;  // another window, which takes the focus
+    game.resize(100, 100);
+    game.show();
+    game.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&game));
+    ASSERT_FALSE(form.isActiveWindow());
+    for (const auto& [name, image] : painted) {
+        QWidget& caption = widget(name);
+        showPageOf(caption);
+        EXPECT_TRUE(caption.grab().toImage() == image) << name << " is painted otherwise";
+    }
 }
 
 // Labels are fitted once, after the form has given them their own fonts: on every page each has the size

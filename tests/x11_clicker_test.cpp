@@ -500,6 +500,138 @@ TEST_F(X11ClickerTest, WhileAHotKeyIsHeldTheGameStillGetsTheOtherKeys) {
     })) << joined(m_game->presses());
 }
 
+// A finger resting on one key: the press and the release are requests of their own, sent when the test
+// says, with the key's auto-repeat off meanwhile. A repeat is a release and a press again, and the first
+// repeat's release would stand in for the finger's own.
+class Finger {
+public:
+    Finger(const std::string& display, xcb_keycode_t code)
+        : m_connection(xcb_connect(display.c_str(), nullptr)), m_code(code) {
+        setRepeat(XCB_AUTO_REPEAT_MODE_OFF);
+    }
+    ~Finger() {
+        if (m_down)
+            lift();
+        setRepeat(XCB_AUTO_REPEAT_MODE_DEFAULT);
+        xcb_disconnect(m_connection);
+    }
+    void press() { send(XCB_KEY_PRESS); }
+    void lift() { send(XCB_KEY_RELEASE); }
+
+private:
+    void send(std::uint8_t type) {
+        xcb_test_fake_input(m_connection, type, m_code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        m_down = type == XCB_KEY_PRESS;
+        sync();
+    }
+    void setRepeat(std::uint32_t mode) {
+        const std::uint32_t values[] = {m_code, mode};
+        xcb_change_keyboard_control(m_connection, XCB_KB_KEY | XCB_KB_AUTO_REPEAT_MODE, values);
+        sync();
+    }
+    void sync() {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_keycode_t m_code;
+    bool m_down = false;
+};
+
+// Each hot key acts at its press, while the finger is still on the key: the two captures, the start (key
+// 1 reaching the game) and the stop; the main keys, then the keypad's with NumLock off. The finger waits
+// for the key's work before it lets go.
+TEST_F(X11ClickerTest, EachHotKeyActsWhileItIsStillHeld) {
+    auto form = openWindow();
+    ASSERT_EQ(m_player->modifierState(), 0) << "NumLock is off";
+    box(*form, "Edit39").setText(QStringLiteral("60"));
+    box(*form, "Edit40").setText(QStringLiteral("1"));
+    int starts = 0;
+    const auto started = [&] {
+        const std::vector<std::string> presses = m_game->presses();
+        return std::count(presses.begin(), presses.end(), "key 1") == starts;
+    };
+    const struct {
+        const char* key;
+        xcb_keysym_t keysym, keypad;
+        std::int16_t x, y;  // where the pointer is
+        std::function<bool()> done;
+    } steps[] = {
+        {"PageUp captures", kPrior, XK_KP_Prior, kCraftX, kCraftY,
+         [&] { return text(*form, "Edit35") == "150"; }},
+        {"PageDown captures", kNext, XK_KP_Next, kBagX, kBagY,
+         [&] { return text(*form, "Edit37") == "400"; }},
+        {"Insert gives the game key 1", kInsert, XK_KP_Insert, 0, 0, started},
+        {"Delete stops", kDelete, XK_KP_Delete, 0, 0, [&] { return stateOf(*form) == kIdle; }},
+    };
+    for (const bool keypad : {false, true}) {
+        box(*form, "Edit35").setText(QString());
+        box(*form, "Edit37").setText(QString());
+        ++starts;
+        for (const auto& step : steps) {
+            SCOPED_TRACE(std::string(step.key) + (keypad ? " on the keypad" : ""));
+            m_player->moveTo(step.x, step.y);
+            Finger finger(s_display->name(), m_player->keycode(keypad ? step.keypad : step.keysym));
+            finger.press();
+            const bool whileHeld = QTest::qWaitFor(step.done, 5000);
+            finger.lift();
+            EXPECT_TRUE(whileHeld) << (QTest::qWaitFor(step.done) ? "it acted at the release"
+                                                                  : "it never acted");
+        }
+    }
+    EXPECT_EQ(text(*form, "Edit36"), "120");
+    EXPECT_EQ(text(*form, "Edit38"), "300");
+    EXPECT_FALSE(timerOf(*form, "tmr5").enabled());
+    for (const std::string& press : m_game->presses())
+        EXPECT_TRUE(press == "key 1" || press.rfind("button ", 0) == 0) << press;
+}
+
+// With Shift, Ctrl, Alt or the Windows key held the five keys are no hot keys: each reaches the game as
+// it would without the program, and the program does nothing with it.
+TEST_F(X11ClickerTest, WithAModifierHeldTheKeysAreNoHotKeysAndReachTheGame) {
+    auto form = openWindow();
+    // Ready to start and crafting, so that any capture, start or stop would show.
+    const char* const boxes[] = {"Edit35", "Edit36", "Edit37", "Edit38", "Edit39", "Edit40"};
+    for (const char* name : boxes)
+        box(*form, name).setText(QStringLiteral("9"));
+    stateOf(*form) = kCrafting;
+    m_player->moveTo(kCraftX, kCraftY);
+    const struct {
+        const char* name;
+        xcb_keysym_t keysym;
+        std::uint16_t mask;
+    } modifiers[] = {{"Shift_L", XK_Shift_L, XCB_MOD_MASK_SHIFT},
+                     {"Control_L", XK_Control_L, XCB_MOD_MASK_CONTROL},
+                     {"Alt_L", XK_Alt_L, XCB_MOD_MASK_1},
+                     {"Super_L", XK_Super_L, XCB_MOD_MASK_4}};
+    for (const auto& modifier : modifiers) {
+        SCOPED_TRACE(modifier.name);
+        const std::size_t before = m_game->given().size();
+        {
+            Finger finger(s_display->name(), m_player->keycode(modifier.keysym));
+            finger.press();
+            for (const xcb_keysym_t key : {kPrior, kNext, kInsert, kDelete, kHome})
+                m_player->hold(key, 50);
+        }
+        std::vector<std::string> got;
+        const auto given = [&] {
+            got.clear();
+            const std::vector<Given> all = m_game->given();
+            for (std::size_t i = before; i < all.size(); ++i)
+                if (all[i].kind == "key")
+                    got.push_back(all[i].what + ((all[i].state & modifier.mask) != 0 ? " held" : ""));
+            return got.size() >= 6;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(given, 5000));
+        EXPECT_EQ(got, (std::vector<std::string>{modifier.name, "Prior held", "Next held", "Insert held",
+                                                 "Delete held", "Home held"}));
+    }
+    for (const char* name : boxes)
+        EXPECT_EQ(text(*form, name), "9") << name;
+    EXPECT_EQ(stateOf(*form), kCrafting) << "no stop";
+    EXPECT_FALSE(timerOf(*form, "tmr1").enabled()) << "no start";
+}
+
 // The keypad key acts as PageUp only while NumLock is off, and a changed keyboard mapping is followed.
 // Pressed and released in one batch.
 TEST_F(X11ClickerTest, KeypadKeysAndRemappedKeysInOneBatch) {
