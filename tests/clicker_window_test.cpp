@@ -331,9 +331,8 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-const QString kElevatedGameNote = QString::fromUtf8(
-    "注意：游戏以管理员身份运行，收不到本程序的点击和按键。请关掉本程序，右键单击Project1."
-    "exe，选“以管理员身份运行”。");
+const QString kElevatedGameNote =
+    QString::fromUtf8("注意：游戏以管理员身份运行，本程序也要以管理员身份运行。");
 
 forms::Label* noteOf(TForm1& form, const char* name) {
     return form.findChild<forms::Label*>(QString::fromLatin1(name));
@@ -381,6 +380,27 @@ TEST_F(ClickerTest, AGameOfHigherIntegrityIsToldAtTheStartAndTheCycleGoesOn) {
     }
 }
 
+TEST(ClickerNotes, AnElevatedGameIsToldBesideAHeldKey) {
+    // A second copy of the program that got only Insert, started while the game runs as administrator.
+    desktop::FakeDesktop desk;
+    desk.holdElsewhere(kVkDelete);
+    TForm1 form(&desk);
+    support::Controls controls(form);
+    desk.placeCursor(desktop::Point{5, 6});
+    ASSERT_TRUE(desk.pressKey(kVkPrior));
+    ASSERT_TRUE(desk.pressKey(kVkNext));
+    controls.edit("Edit39").setText(QStringLiteral("3"));
+    controls.edit("Edit40").setText(QStringLiteral("2"));
+    desk.setForeground(desktop::ForegroundStanding::Higher);
+    ASSERT_TRUE(desk.pressKey(kVkInsert));
+    auto* held = noteOf(form, "clickerHeldKeys");
+    auto* elevated = noteOf(form, "clickerElevatedGame");
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(elevated, nullptr);
+    expectReadableNote(form, *held, QString::fromUtf8("注意：Delete键被其他程序占用，其他热键仍可用。"));
+    expectReadableNote(form, *elevated, kElevatedGameNote);
+}
+
 TEST_F(ClickerTest, EachRenewalReadsTheGamesStandingAgain) {
     using desktop::ForegroundStanding;
     prepare("1", "5");
@@ -417,7 +437,7 @@ TEST(ClickerDiagnostics, EveryFailedCallReachesTheLogAndWhatThePlayerCanActOnThe
         {"the hot keys' window cannot be made",
          [](desktop::FakeDesktop& desk) { desk.failHotKeyWindow(1400); },
          nullptr,
-         "注意：PageUp、PageDown、Insert、Delete、Home键无法注册为热键（系统错误1400），按了没有作用。",
+         "注意：PageUp、PageDown、Insert、Delete、Home键注册失败（系统错误1400），按了无效。",
          {"the hot-key window", "the hot-key window", "the hot-key window", "the hot-key window",
           "the hot-key window"}},
         {"one key refused, another held elsewhere",
@@ -426,7 +446,7 @@ TEST(ClickerDiagnostics, EveryFailedCallReachesTheLogAndWhatThePlayerCanActOnThe
              desk.holdElsewhere(kVkHome);
          },
          "注意：Home键被其他程序占用，其他热键仍可用。",
-         "注意：Insert键无法注册为热键（系统错误87），按了没有作用。",
+         "注意：Insert键注册失败（系统错误87），按了无效。",
          {"registerHotKey 0x2D", "registerHotKey 0x24: held elsewhere"}},
     };
     for (const Row& row : rows) {
@@ -461,8 +481,7 @@ TEST_F(ClickerTest, RefusedInputIsToldOnceUntilTheNextStart) {
     auto* note = noteOf(form, "clickerInputRefused");
     ASSERT_NE(note, nullptr);
     expectReadableNote(form, *note,
-                       QString::fromUtf8("注意：系统拒绝了本程序的模拟点击和按键（错误5），游戏收不到。"
-                                         "屏幕锁定、或者有更高权限的窗口在前台时会这样。"));
+                       QString::fromUtf8("注意：系统拒绝了模拟点击和按键（错误5），游戏收不到。"));
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("lansha.desktop: keyDown 0x31: refused")})
         << "one line, not one for each refused event";
     EXPECT_TRUE(timer("tmr1").enabled()) << "the cycle goes on";

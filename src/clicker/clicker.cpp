@@ -89,12 +89,11 @@ std::string failedKeysNote(const std::array<bool, 5>& failed, std::int64_t code)
     }
     if (keys.empty())
         return {};
-    return "注意：" + keys + "键无法注册为热键（系统错误" + std::to_string(code) + "），按了没有作用。";
+    return "注意：" + keys + "键注册失败（系统错误" + std::to_string(code) + "），按了无效。";
 }
 
 std::string inputRefusedNote(std::int64_t code) {
-    return "注意：系统拒绝了本程序的模拟点击和按键（错误" + std::to_string(code) +
-           "），游戏收不到。屏幕锁定、或者有更高权限的窗口在前台时会这样。";
+    return "注意：系统拒绝了模拟点击和按键（错误" + std::to_string(code) + "），游戏收不到。";
 }
 
 std::int32_t renewalDelay() { return 700 + runtime::Random(201); }

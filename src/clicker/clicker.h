@@ -44,8 +44,7 @@ std::string failedKeysNote(const std::array<bool, 5>& failed, std::int64_t code)
 // The page's note when the foreground window, at a start or a renewal, belongs to a process of higher
 // integrity than ours (a game run as administrator): Windows drops the clicks and keys sent to it.
 inline constexpr std::string_view kElevatedGameNote =
-    "注意：游戏以管理员身份运行，收不到本程序的点击和按键。请关掉本程序，右键单击Project1.exe，"
-    "选“以管理员身份运行”。";
+    "注意：游戏以管理员身份运行，本程序也要以管理员身份运行。";
 
 // The page's note when the system refused the synthesised keys or clicks (its error code given).
 std::string inputRefusedNote(std::int64_t code);
