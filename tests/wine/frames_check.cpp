@@ -1,8 +1,8 @@
-// The window as Project1 shows it, under Wine at the prefix's resolution (frames_wine.sh sets 120 and
-// 144 dpi): on each page, every edit box's, button's and group box's four edges are read back from the
-// screen. An edge is drawn where, along its length, the control's outermost pixels (two, scaled: an etched
-// frame's dark line lies inside its light one) differ from the ground just outside it; a frame line lost to
-// the scaling leaves that stretch the colour of the ground.
+// The window as Project1 shows it, under Wine at the prefix's resolution (frames_wine.sh sets 96, 120,
+// 144 and 192 dpi): on each page, every edit box's, button's and group box's four edges are read back
+// from the screen. An edge is drawn where, along its length, the control's outermost pixels (two,
+// scaled: an etched frame's dark line lies inside its light one) differ from the ground just outside it;
+// a frame line lost to the scaling leaves that stretch the colour of the ground.
 //
 // Usage: frames_check.exe [<folder for the screenshots>] (the Qt platform as given by -platform)
 #include <QApplication>

@@ -51,7 +51,7 @@ if(CALC_REGISTER_TESTS)
     add_test(NAME digits_wine
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/digits_wine.sh $<TARGET_FILE:digits_check> ${CALC_WINE_PREFIX}-x
                      ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/digits_wine)
-    # Every box's and button's four edges on the screen at 125 % and 150 %.
+    # Every box's and button's four edges on the screen at 100, 125, 150 and 200 %.
     add_executable(frames_check ${CMAKE_CURRENT_LIST_DIR}/frames_check.cpp)
     target_link_libraries(frames_check PRIVATE Unit1 Qt6::Widgets Qt6::Test)
     add_test(NAME frames_wine
