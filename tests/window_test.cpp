@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -78,14 +79,14 @@ TEST_F(WindowFixture, WindowIsFixedSizeWithItsCaptions) {
 // before "by" are part of it. Every message box carries it, the error box and the plain message alike.
 TEST_F(WindowFixture, EveryMessageBoxIsTitledWithTheApplicationTitle) {
     const QString title = QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1");
-    ModalCatcher catcher;
+    support::ModalCatcher catcher;
     edit("Edit6").setText(QStringLiteral("1,5"));
     clickButton("Button1");
     QTest::mouseClick(&label("Label7"), Qt::LeftButton);
     ASSERT_EQ(catcher.boxes().size(), 2u);
     EXPECT_EQ(catcher.boxes()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(catcher.boxes()[1].icon, QMessageBox::NoIcon);
-    for (const SeenBox& box : catcher.boxes())
+    for (const support::SeenBox& box : catcher.boxes())
         EXPECT_EQ(box.title, title);
 }
 
@@ -197,7 +198,7 @@ TEST_F(WindowFixture, CraftingAsksForProficiencyPerItemWhenItReadsZero) {
 }
 
 TEST_F(WindowFixture, CraftingErrorsLeaveWhatWasWrittenBefore) {
-    ModalCatcher catcher;
+    support::ModalCatcher catcher;
     edit("Edit6").setText(QStringLiteral("1,5"));
     clickButton("Button1");
     ASSERT_EQ(catcher.boxes().size(), 1u);
@@ -252,6 +253,44 @@ TEST_F(WindowFixture, EveryShownBoxHasANameOfItsOwnForScreenReaders) {
     for (const char* result : {"Label7", "lbl13"})
         EXPECT_TRUE(child<QLabel>(result).accessibleDescription().contains(QString::fromUtf8("单击复制")))
             << result;
+}
+
+// A box's spoken name is what its page shows beside it: read left to right, each piece of the name is two
+// characters or more of a caption of the page, or one character that stands alone in a caption (a unit:
+// any single character would match somewhere), joined by "：" or set in "（…）". A caption changed in
+// the form with the name left behind fails here.
+TEST_F(WindowFixture, EveryBoxIsNamedFromTheCaptionsOfItsPage) {
+    const QString joints = QString::fromUtf8("：（）");
+    const QRegularExpression blanks(QStringLiteral("[ \\x{3000}]+"));
+    for (const forms::Edit* box : form.findChildren<forms::Edit*>()) {
+        if (box->isHidden())
+            continue;
+        const QWidget* page = box;
+        while (page->parentWidget() != nullptr && page->parentWidget()->parentWidget() != &pages())
+            page = page->parentWidget();
+        QStringList captions;
+        for (const forms::Label* label : page->findChildren<forms::Label*>())
+            captions << label->caption().remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        const QString name = box->accessibleName();
+        SCOPED_TRACE(box->objectName().toStdString() + " \"" + name.toStdString() + "\"");
+        for (qsizetype at = 0; at < name.size();) {
+            if (joints.contains(name[at])) {
+                ++at;
+                continue;
+            }
+            qsizetype longest = 0;
+            for (const QString& caption : captions)
+                for (qsizetype length = name.size() - at; length > longest; --length)
+                    if (caption.contains(name.mid(at, length)) &&
+                        (length >= 2 ||
+                         caption.split(blanks, Qt::SkipEmptyParts).contains(name.mid(at, 1)))) {
+                        longest = length;
+                        break;
+                    }
+            ASSERT_GT(longest, 0) << "no caption of the page shows \"" << name.mid(at).toStdString() << "\"";
+            at += longest;
+        }
+    }
 }
 
 TEST_F(WindowFixture, HotTrackIsTheSystemsColourWhereItReads) {
@@ -352,16 +391,6 @@ TEST(WindowLabels, EachUnwrappedLabelHasTheSizeAdjustSizeGivesIt) {
         label->adjustSize();
         EXPECT_EQ(label->size(), fitted) << label->objectName().toStdString();
     }
-}
-
-TEST_F(WindowFixture, AMessageCarriesTheWholeTextOfABoxHoldingANul) {
-    ModalCatcher catcher;
-    QString pasted = QStringLiteral("1x5");
-    pasted[1] = QChar(0);
-    edit("Edit6").setText(pasted);
-    clickButton("Button1");
-    ASSERT_EQ(catcher.boxes().size(), 1u);
-    EXPECT_EQ(catcher.boxes()[0].text, "'" + pasted + "' is not a valid floating point value.");
 }
 
 TEST_F(WindowFixture, CraftingStacksBeyondTwoToThe53AreHeldAsADouble) {

@@ -18,12 +18,13 @@
 namespace {
 
 TEST(X11Window, TheWholeWindowFrameIncludedFirstShowsCentredOnTheWorkArea) {
-    VirtualDisplay display;
+    support::VirtualDisplay display;
     if (!display.start())
         GTEST_SKIP() << "Xvfb is not installed (or did not start)";
-    WindowManager manager;
+    support::WindowManager manager;
     if (!manager.start(display.name()))
         GTEST_SKIP() << "openbox is not installed (or did not start)";
+    setenv("DISPLAY", display.name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     int argc = 1;
     char name[] = "x11_window_test";

@@ -104,7 +104,7 @@ private:
     std::int32_t ToolTicks = 0;
     std::int32_t CycleTicks = 0;
     std::int32_t ElapsedTicks = 0;
-    clicker::ClickerState ClickerState = clicker::ClickerState::NotYetSet;
+    clicker::ElapsedWording ClickerState = clicker::ElapsedWording::NotYetSet;
 
     forms::Timer* Timer1 = nullptr;
     forms::Timer* tmr1 = nullptr;
@@ -114,6 +114,8 @@ private:
     forms::Timer* tmr5 = nullptr;
 
     void fitLabels();
+    // Screen-reader names for the boxes, from the labels beside them (spoken_names.cpp).
+    void nameForScreenReaders();
 
     // clicker: the back end (null: none), the capture, start and stop, the conversions of the cycle.
     void hotKey(std::int32_t id) noexcept override;
@@ -137,7 +139,8 @@ private:
     desktop::Clock::time_point tickMoment(const forms::Timer& timer);
     desktop::Desktop* m_desktop = nullptr;
     desktop::Situation m_situation;
-    // The page's notes on what cannot work here, in the free room at the foot of the page.
+    // The page's notes on what cannot work here, in the free room at the foot of the page
+    // (clicker_notes.cpp).
     void addClickerNote(const char* name, std::string_view text);
     // Shows the named note with this text, or takes it away when the text is empty; false when the page
     // was already so.
@@ -147,6 +150,7 @@ private:
     // The failures reported while FormCreate registers one key.
     std::vector<desktop::Failure> m_registrationFailures;
     bool m_registering = false;
+    bool m_notesFollowPage = false;  // the notes are laid out anew when the page changes size
     clicker::ReportGate m_cycleReports;
     bool m_preciseTiming = false;  // the back end holds precise timing for a running cycle
 
