@@ -558,6 +558,43 @@ TEST(TimerSchedule, TicksMissedWhileTheThreadWasBusyComeAsOne) {
     timer.setEnabled(false);
 }
 
+// Two timers enabled at the same moment, one with half the other's interval: its first tick arms its
+// registration anew, so at the second moment the two registrations were armed in the one order or in
+// the other, and the event loop wakes whichever it was told to wake first. The ticks of that moment
+// still run in the order the timers were enabled.
+TEST(TimerSchedule, TicksDueAtTheSameMomentRunInTheOrderTheirTimersWereEnabled) {
+    struct Row {
+        const char* what;
+        int firstInterval, secondInterval;
+        std::vector<char> order;
+    };
+    const Row rows[] = {
+        {"the timer enabled first armed last", 60, 120, {'1', '1', '2'}},
+        {"the timer enabled first armed first", 120, 60, {'2', '1', '2'}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        forms::Timer first, second;
+        first.setInterval(row.firstInterval);
+        second.setInterval(row.secondInterval);
+        std::vector<char> order;
+        const auto record = [&](char which) {
+            order.push_back(which);
+            if (order.size() == 3) {
+                first.setEnabled(false);
+                second.setEnabled(false);
+            }
+        };
+        first.onTick([&] { record('1'); });
+        second.onTick([&] { record('2'); });
+        const forms::Clock::time_point from = forms::Clock::now();
+        first.setEnabled(true, from);
+        second.setEnabled(true, from);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 3; }, 5000));
+        EXPECT_EQ(order, row.order);
+    }
+}
+
 TEST(TimerSchedule, ATickRunByHandIsOnTime) {
     forms::Timer timer;
     forms::Clock::duration age = milliseconds(1);
