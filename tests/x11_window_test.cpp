@@ -1,35 +1,122 @@
 // The window on a real X server under a real window manager (Xvfb and openbox; skipped where either is
-// missing): where it first shows, frame included.
+// missing): where it first shows, frame included; the focus as the player's clicks and keys move it
+// between the pages; the message boxes over the window.
 #include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
+#include <QStyleHints>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
 #include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "Unit1.h"
+#include "forms/dialogs.h"
+#include "forms/edit.h"
 #include "support/virtual_display.h"
 
 namespace {
 
-TEST(X11Window, TheWholeWindowFrameIncludedFirstShowsCentredOnTheWorkArea) {
-    VirtualDisplay display;
-    if (!display.start())
-        GTEST_SKIP() << "Xvfb is not installed (or did not start)";
-    WindowManager manager;
-    if (!manager.start(display.name()))
-        GTEST_SKIP() << "openbox is not installed (or did not start)";
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    int argc = 1;
-    char name[] = "x11_window_test";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+// The player's mouse and keyboard, through XTest: the events come from the X server as a person's do,
+// and go where the pointer and the window manager's focus send them.
+class Hands {
+public:
+    explicit Hands(const std::string& display) {
+        m_connection = xcb_connect(display.c_str(), nullptr);
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        m_symbols = xcb_key_symbols_alloc(m_connection);
+    }
+    ~Hands() {
+        xcb_key_symbols_free(m_symbols);
+        xcb_disconnect(m_connection);
+    }
 
+    void clickAt(QPoint global) {
+        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root,
+                            static_cast<std::int16_t>(global.x()), static_cast<std::int16_t>(global.y()), 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+    }
+    void clickOn(const QWidget& widget) { clickAt(widget.mapToGlobal(widget.rect().center())); }
+
+    void tap(xcb_keysym_t keysym, xcb_keysym_t modifier = 0) {
+        const xcb_keycode_t held = modifier != 0 ? keycode(modifier) : 0;
+        if (held != 0)
+            xcb_test_fake_input(m_connection, XCB_KEY_PRESS, held, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        const xcb_keycode_t code = keycode(keysym);
+        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        if (held != 0)
+            xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, held, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+    }
+
+private:
+    xcb_keycode_t keycode(xcb_keysym_t keysym) {
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, keysym);
+        const xcb_keycode_t code = codes != nullptr ? codes[0] : 0;
+        std::free(codes);
+        return code;
+    }
+    void sync() {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root;
+    xcb_key_symbols_t* m_symbols;
+};
+
+class X11Window : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_display = std::make_unique<VirtualDisplay>();
+        if (!s_display->start()) {
+            s_display.reset();
+            return;
+        }
+        s_manager = std::make_unique<WindowManager>();
+        if (!s_manager->start(s_display->name())) {
+            s_manager.reset();
+            return;
+        }
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "x11_window_test";
+        static char* argv[] = {name, nullptr};
+        s_application = std::make_unique<QApplication>(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        s_application.reset();
+        s_manager.reset();
+        s_display.reset();
+    }
+    void SetUp() override {
+        if (!s_display)
+            GTEST_SKIP() << "Xvfb is not installed (or did not start)";
+        if (!s_manager)
+            GTEST_SKIP() << "openbox is not installed (or did not start)";
+    }
+
+    static inline std::unique_ptr<VirtualDisplay> s_display;
+    static inline std::unique_ptr<WindowManager> s_manager;
+    static inline std::unique_ptr<QApplication> s_application;
+};
+
+TEST_F(X11Window, TheWholeWindowFrameIncludedFirstShowsCentredOnTheWorkArea) {
     TForm1 form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -54,6 +141,79 @@ TEST(X11Window, TheWholeWindowFrameIncludedFirstShowsCentredOnTheWorkArea) {
         QTest::qWaitFor([&] { return form.frameGeometry().topLeft() == frame.topLeft() + QPoint(40, 30); }));
     QTest::qWait(300);
     EXPECT_EQ(form.frameGeometry().topLeft(), frame.topLeft() + QPoint(40, 30));
+}
+
+std::map<std::string, std::string> boxTexts(const TForm1& form) {
+    std::map<std::string, std::string> texts;
+    for (const forms::Edit* box : form.findChildren<forms::Edit*>())
+        texts[box->objectName().toStdString()] = box->text().toStdString();
+    return texts;
+}
+
+// The player clicks into a box, then on another page's tab, and types: the focus went to the tab bar
+// with the click, so no box takes the digits, and the arrow keys move between the pages. For each
+// ordered pair of pages.
+TEST_F(X11Window, AClickOnATabTakesTheFocusFromTheBoxSoTypingChangesNoBox) {
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 10000));
+    auto& pages = *form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    QTabBar& bar = *pages.tabBar();
+    Hands hands(s_display->name());
+    // Each click a little aside of the last: two clicks on one spot within the interval are a double
+    // click, which a tab bar takes for no change of page.
+    int clicks = 0;
+    const auto clickTab = [&](int index) {
+        const int aside =
+            (clicks++ % 2 == 0 ? -1 : 1) * 2 * QApplication::styleHints()->mouseDoubleClickDistance();
+        hands.clickAt(bar.mapToGlobal(bar.tabRect(index).center() + QPoint(aside, 0)));
+        return QTest::qWaitFor([&] { return pages.currentIndex() == index; });
+    };
+    // An input box of each page, holding a text whose caret a click leaves inside it.
+    const char* const boxes[] = {"Edit1", "Edit9", "Edit39", "Edit44"};
+    for (int from = 0; from < pages.count(); ++from)
+        for (int to = 0; to < pages.count(); ++to) {
+            if (from == to)
+                continue;
+            SCOPED_TRACE("from page " + std::to_string(from) + " to page " + std::to_string(to));
+            ASSERT_TRUE(clickTab(from));
+            auto& box = *form.findChild<forms::Edit*>(QString::fromLatin1(boxes[from]));
+            if (box.text().isEmpty())
+                box.setText(QStringLiteral("40"));
+            hands.clickOn(box);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box.hasFocus(); }));
+            const std::map<std::string, std::string> before = boxTexts(form);
+
+            ASSERT_TRUE(clickTab(to));
+            EXPECT_TRUE(bar.hasFocus());
+            hands.tap(XK_5);
+            hands.tap(XK_1);
+            // An arrow moves to the neighbouring page; once it has, the digits typed before it were handled.
+            const int next = to + 1 < pages.count() ? to + 1 : to - 1;
+            hands.tap(next > to ? XK_Right : XK_Left);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return pages.currentIndex() == next; }))
+                << "the arrow keys change the page";
+            EXPECT_EQ(boxTexts(form), before) << "no box took the digits";
+        }
+}
+
+// Ctrl+Tab from a box changes the page by the keyboard; Qt then puts the focus into the new page itself.
+// A box that gets it this way has its whole text selected, as entering by Tab leaves it: the next digit
+// replaces what the player sees instead of joining it.
+TEST_F(X11Window, AFocusThePageChangePutsIntoABoxSelectsItsWholeText) {
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 10000));
+    auto& pages = *form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    Hands hands(s_display->name());
+    auto& box = *form.findChild<forms::Edit*>(QStringLiteral("Edit1"));
+    hands.clickOn(box);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.hasFocus(); }));
+    hands.tap(XK_Tab, XK_Control_L);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.currentIndex() == 1; }));
+    auto* entered = qobject_cast<forms::Edit*>(QApplication::focusWidget());
+    ASSERT_NE(entered, nullptr) << "Qt moved the focus into a box of the new page";
+    EXPECT_EQ(entered->selectedText(), entered->text()) << entered->objectName().toStdString();
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ private:
     int m_interval = 1000;
     QBasicTimer m_registration;
     Clock::time_point m_due;
-    std::uint64_t m_enabledOrder = 0;  // rises with every enabling of any timer
+    std::uint64_t m_enabledOrder = 0;             // rises with every enabling of any timer
     std::optional<Clock::time_point> m_tickTime;  // the tick being handled
 };
 
