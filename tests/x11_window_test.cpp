@@ -2,7 +2,9 @@
 // missing): where it first shows, frame included; the focus as the player's clicks and keys move it
 // between the pages; the message boxes over the window.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTabBar>
@@ -17,10 +19,13 @@
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Unit1.h"
 #include "forms/dialogs.h"
@@ -79,6 +84,36 @@ private:
     xcb_window_t m_root;
     xcb_key_symbols_t* m_symbols;
 };
+
+// A property of a window as the window manager reads it: its 32-bit values.
+std::vector<std::uint32_t> property(const std::string& display, xcb_window_t window, const char* name) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    std::vector<std::uint32_t> values;
+    if (atom != nullptr) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, window, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+            nullptr);
+        if (reply != nullptr && reply->format == 32) {
+            const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    std::free(atom);
+    xcb_disconnect(connection);
+    return values;
+}
+
+xcb_window_t rootWindow(const std::string& display) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_disconnect(connection);
+    return root;
+}
 
 class X11Window : public ::testing::Test {
 protected:
@@ -214,6 +249,57 @@ TEST_F(X11Window, AFocusThePageChangePutsIntoABoxSelectsItsWholeText) {
     auto* entered = qobject_cast<forms::Edit*>(QApplication::focusWidget());
     ASSERT_NE(entered, nullptr) << "Qt moved the focus into a box of the new page";
     EXPECT_EQ(entered->selectedText(), entered->text()) << entered->objectName().toStdString();
+}
+
+// A box the window opens is transient for it, so the window manager keeps it above the window: a click
+// on the window (the player looking for the game behind) leaves the box on top, and the program does
+// not look frozen. It carries the program's icon and a plain 确定 button.
+TEST_F(X11Window, AMessageBoxIsOwnedByTheWindowAndStaysOverItAfterAClickOnIt) {
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 10000));
+    Hands hands(s_display->name());
+    const std::string& display = s_display->name();
+    const auto window = static_cast<std::uint32_t>(form.winId());
+    std::vector<std::uint32_t> transientFor, icon;
+    bool plainButton = false, aboveBefore = false, aboveAfter = false, clicked = false;
+    const auto above = [&](std::uint32_t box) {
+        const std::vector<std::uint32_t> stacking =
+            property(display, rootWindow(display), "_NET_CLIENT_LIST_STACKING");  // bottom to top
+        const auto boxAt = std::find(stacking.begin(), stacking.end(), box);
+        const auto windowAt = std::find(stacking.begin(), stacking.end(), window);
+        return boxAt != stacking.end() && windowAt != stacking.end() && boxAt > windowAt;
+    };
+    QElapsedTimer sinceClick;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        const auto boxWindow = static_cast<std::uint32_t>(box->winId());
+        if (!clicked) {
+            if (!above(boxWindow))
+                return;  // not yet managed
+            aboveBefore = true;
+            transientFor = property(display, boxWindow, "WM_TRANSIENT_FOR");
+            icon = property(display, boxWindow, "_NET_WM_ICON");
+            plainButton = box->button(QMessageBox::Ok)->icon().isNull();
+            // On the window, away from the box.
+            hands.clickAt(form.mapToGlobal(QPoint(8, form.height() - 8)));
+            clicked = true;
+            sinceClick.start();
+        } else if (sinceClick.elapsed() > 700) {
+            aboveAfter = above(boxWindow);
+            box->accept();
+        }
+    });
+    poll.start(20);
+    forms::showMessage(QString::fromUtf8("请输入背包内工具总数"));
+    ASSERT_TRUE(aboveBefore);
+    EXPECT_EQ(transientFor, std::vector<std::uint32_t>{window});
+    EXPECT_TRUE(aboveAfter) << "a click on the window buried the box";
+    EXPECT_FALSE(icon.empty()) << "the program's icon";
+    EXPECT_TRUE(plainButton);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
 
@@ -29,8 +31,25 @@ int titleWidth(const QMessageBox& box) {
     return metrics.horizontalAdvance(box.windowTitle()) + 4 * barHeight;
 }
 
+// The window a box belongs to: the program's window in front, else its main window (a timer's box
+// opens while the game is in front). Owned, the box stays above that window, as Windows keeps an owned
+// box, and gets no task-bar button of its own.
+QWidget* owner() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::Window)
+            return window;
+    return nullptr;
+}
+
 void showBox(QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok);
+    QWidget* window = owner();
+    QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok, window);
+    // The program's icon in the title bar, where a window manager draws one.
+    box.setWindowIcon(window != nullptr ? window->windowIcon() : QApplication::windowIcon());
+    // A plain button, as Windows draws it; desktop themes give the standard buttons an icon.
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     // A fixed frame, as a Windows message box has: without the hint Qt gives it a sizing border there,
