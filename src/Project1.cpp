@@ -8,6 +8,7 @@
 #include "Unit1.h"
 #include "desktop/native.h"
 #include "forms/dialogs.h"
+#include "forms/look.h"
 #include "forms/qt_texts.h"
 #include "forms/text.h"
 #include "shell/titles.h"
@@ -48,6 +49,9 @@ int main(int argc, char* argv[]) {
     // app id; on X11 the entry names the window's class, Project1, as well).
     QGuiApplication::setDesktopFileName(QStringLiteral("lansha-calculator"));
     forms::setApplicationTitle(forms::qstr(shell::kApplicationTitle));
+    // The captions' colours were chosen for a light face: on a dark desktop theme the window takes the
+    // classic light colours instead.
+    forms::useReadablePalette();
     // The clicker's back end; where none can work the window is made without one and says so.
     const desktop::NativeDesktop native = desktop::openNativeDesktop();
     if (!native.desktop)

@@ -1,12 +1,12 @@
 #include "forms/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
 
@@ -48,8 +48,11 @@ void showBox(QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok, window);
     // The program's icon in the title bar, where a window manager draws one.
     box.setWindowIcon(window != nullptr ? window->windowIcon() : QApplication::windowIcon());
-    // A plain button, as Windows draws it; desktop themes give the standard buttons an icon.
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
+    // A plain button, as Windows draws it: desktop themes give the standard buttons an icon, and GTK's a
+    // mnemonic ("确定(O)").
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    ok->setIcon(QIcon());
+    ok->setText(QString::fromUtf8("确定"));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     // A fixed frame, as a Windows message box has: without the hint Qt gives it a sizing border there,
