@@ -743,7 +743,7 @@ TEST_F(X11ClickerTest, ThePageNamesTheHotKeyAnotherProgramHolds) {
 TEST_F(X11ClickerTest, UnderAWaylandSessionThePageSaysWhichWindowsTheInputReaches) {
     EXPECT_FALSE(m_native.situation.waylandSession) << "a plain X11 session";
     const QString expected =
-        QString::fromUtf8("注意：Wayland下热键与点击只对X11窗口（如Wine游戏）有效，对原生Wayland窗口无效。");
+        QString::fromUtf8(clicker::kXWaylandNote.data(), clicker::kXWaylandNote.size());
     struct Row {
         const char* name;
         std::vector<std::pair<const char*, const char*>> variables;
