@@ -6,10 +6,12 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QStyle>
 
+#include "forms/label.h"
 #include "forms/window_style.h"
 
 namespace forms {
@@ -43,6 +45,27 @@ QWidget* owner() {
     return nullptr;
 }
 
+// The message in the program's own label, measured and drawn with the caption layout as the window's
+// captions are: solid strokes under Wine, where Qt's label smooths the Chinese strokes into pale grey.
+// Qt's label stays, hidden, for what reads the box's text.
+void showTextAsTheWindowDoes(QMessageBox& box, QGridLayout& grid, const QString& text) {
+    auto* original = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const int index = original != nullptr ? grid.indexOf(original) : -1;
+    if (index < 0)
+        return;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid.getItemPosition(index, &row, &column, &rows, &columns);
+    auto* label = new Label(&box);
+    label->setObjectName(QStringLiteral("messageText"));
+    label->setAlignment(original->alignment());
+    label->setContentsMargins(original->contentsMargins());
+    label->setCaption(text);
+    label->setMinimumSize(label->sizeHint());
+    grid.removeWidget(original);
+    original->hide();
+    grid.addWidget(label, row, column, rows, columns);
+}
+
 void showBox(QMessageBox::Icon icon, const QString& text) {
     QWidget* window = owner();
     QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok, window);
@@ -58,8 +81,11 @@ void showBox(QMessageBox::Icon icon, const QString& text) {
     // A fixed frame, as a Windows message box has: without the hint Qt gives it a sizing border there,
     // and dragging that border leaves a black area.
     box.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid != nullptr)
+        showTextAsTheWindowDoes(box, *grid, text);
     // In the buttons' row, which a zero-height item leaves as it is.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    if (grid != nullptr)
         grid->addItem(new QSpacerItem(titleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount() - 1, 0, 1, grid->columnCount());
     // Its button's caption laid out and drawn as the window's buttons are.
