@@ -115,6 +115,38 @@ xcb_window_t rootWindow(const std::string& display) {
     return root;
 }
 
+xcb_atom_t atomNamed(const std::string& display, const char* name) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    xcb_disconnect(connection);
+    return atom;
+}
+
+// A window of fixed size asks for no maximise button and no maximising (the Motif hints' decorations
+// and functions), and the window manager allows none. (openbox 3.6 still draws its maximise button on
+// every window whose size is fixed, a plain X window without any hints included; a click on it does
+// nothing.)
+void expectNoMaximise(const std::string& display, std::uint32_t window) {
+    constexpr std::uint32_t kFunctionsGiven = 1, kDecorationsGiven = 2, kMaximiseFunction = 0x10,
+                            kMaximiseDecoration = 0x40;
+    const std::vector<std::uint32_t> motif = property(display, window, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3u);
+    EXPECT_TRUE(motif[0] & kFunctionsGiven);
+    EXPECT_FALSE(motif[1] & kMaximiseFunction);
+    EXPECT_TRUE(motif[0] & kDecorationsGiven);
+    EXPECT_FALSE(motif[2] & kMaximiseDecoration);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !property(display, window, "_NET_WM_ALLOWED_ACTIONS").empty(); }));
+    const std::vector<std::uint32_t> allowed = property(display, window, "_NET_WM_ALLOWED_ACTIONS");
+    for (const char* action :
+         {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
+        EXPECT_EQ(std::count(allowed.begin(), allowed.end(), atomNamed(display, action)), 0) << action;
+}
+
 class X11Window : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -168,6 +200,7 @@ TEST_F(X11Window, TheWholeWindowFrameIncludedFirstShowsCentredOnTheWorkArea) {
     EXPECT_NEAR(frame.left() - area.left(), area.right() - frame.right(), 1);
     EXPECT_NEAR(frame.top() - area.top(), area.bottom() - frame.bottom(), 1);
     EXPECT_EQ(form.size(), QSize(563, 310)) << "the client area keeps its size";
+    expectNoMaximise(s_display->name(), static_cast<std::uint32_t>(form.winId()));
 
     // A move by the user afterwards stays where the user put it.
     QTest::qWait(300);
@@ -284,6 +317,7 @@ TEST_F(X11Window, AMessageBoxIsOwnedByTheWindowAndStaysOverItAfterAClickOnIt) {
             transientFor = property(display, boxWindow, "WM_TRANSIENT_FOR");
             icon = property(display, boxWindow, "_NET_WM_ICON");
             plainButton = box->button(QMessageBox::Ok)->icon().isNull();
+            expectNoMaximise(display, boxWindow);
             // On the window, away from the box.
             hands.clickAt(form.mapToGlobal(QPoint(8, form.height() - 8)));
             clicked = true;
