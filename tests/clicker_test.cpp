@@ -27,13 +27,13 @@ TEST(ReportGate, HoldsBackOnlyTheSameReportOfTheSameSourceWhileItIsOpen) {
 }
 
 TEST(ElapsedCaption, EachStateHasItsWordingAndTheFirstNone) {
-    using clicker::ClickerState;
-    EXPECT_EQ(clicker::elapsedCaption(ClickerState::Crafting, 7),
+    using clicker::ElapsedWording;
+    EXPECT_EQ(clicker::elapsedCaption(ElapsedWording::Crafting, 7),
               std::optional<std::string>("计时器-已经开始制造时间：7"));
-    EXPECT_EQ(clicker::elapsedCaption(ClickerState::Idle, -2147483647 - 1),
+    EXPECT_EQ(clicker::elapsedCaption(ElapsedWording::Idle, -2147483647 - 1),
               std::optional<std::string>(
                   "未制造>>看来巷主是比较懒<<\n计时器【方便统计消耗\n20耐久工具时间】：-2147483648"));
-    EXPECT_EQ(clicker::elapsedCaption(ClickerState::NotYetSet, 1), std::nullopt);
+    EXPECT_EQ(clicker::elapsedCaption(ElapsedWording::NotYetSet, 1), std::nullopt);
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ struct Clicker : support::Controls {
 };
 
 struct ClickerTest : ::testing::Test, Clicker {
-    ModalCatcher boxes;
+    support::ModalCatcher boxes;
     void SetUp() override { runtime::resetRandomForTesting(); }
 };
 
@@ -197,7 +197,7 @@ TEST(ClickerSetUp, FormCreateAddsFiveAtomsThenRegistersTheKeysInOrder) {
     EXPECT_EQ(controls.ToolTicks(), 0);
     EXPECT_EQ(controls.CycleTicks(), 0);
     EXPECT_EQ(controls.ElapsedTicks(), 0);
-    EXPECT_EQ(controls.ClickerState(), clicker::ClickerState::NotYetSet);
+    EXPECT_EQ(controls.ClickerState(), clicker::ElapsedWording::NotYetSet);
     EXPECT_FALSE(desk.pressKey(kVkHome));
     EXPECT_TRUE(desk.pressKey(kVkDelete));
     EXPECT_FALSE(desk.pressKey(kVkDelete, 4)) << "Shift+Delete is no hot key";
@@ -308,7 +308,7 @@ TEST_F(ClickerTest, HomeArrivesAndDoesNothing) {
     EXPECT_TRUE(desk.calls().empty());
     EXPECT_TRUE(cycleTimersOff());
     EXPECT_TRUE(boxes.boxes().empty());
-    EXPECT_EQ(ClickerState(), clicker::ClickerState::NotYetSet);
+    EXPECT_EQ(ClickerState(), clicker::ElapsedWording::NotYetSet);
 }
 
 TEST_F(ClickerTest, EachIdIsASeparateTest) {
@@ -426,8 +426,11 @@ TEST_P(ClickerMissingInput, ShowsItsMessageAndRecoloursItsGroup) {
     EXPECT_EQ(boxes.boxes()[0].text, c.message);
     EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::NoIcon);
     EXPECT_EQ(boxes.boxes()[0].buttons, 1);
-    for (const char* name : {"grp1", "grp2", "grp3", "lbl1", "lbl2"})
+    for (const char* name : {"grp1", "grp2", "grp3", "lbl1", "lbl2"}) {
         EXPECT_EQ(colour(name), expected[name]) << name;
+        EXPECT_EQ(widget(name).palette().color(QPalette::Inactive, QPalette::WindowText), expected[name])
+            << name << " while another window is active";
+    }
     // grp3's colour shows in the controls that use the group's font; lbl5 keeps its own red.
     EXPECT_EQ(colour("lbl4"), colour("grp3"));
     EXPECT_EQ(colour("lbl7"), colour("grp3"));
@@ -438,7 +441,7 @@ TEST_P(ClickerMissingInput, ShowsItsMessageAndRecoloursItsGroup) {
     EXPECT_TRUE(desk.inputCalls().empty());
     EXPECT_TRUE(cycleTimersOff());
     EXPECT_TRUE(edit("Edit39").isEnabled());
-    EXPECT_EQ(ClickerState(), clicker::ClickerState::NotYetSet);
+    EXPECT_EQ(ClickerState(), clicker::ElapsedWording::NotYetSet);
 }
 
 INSTANTIATE_TEST_SUITE_P(StartChecks, ClickerMissingInput, ::testing::ValuesIn(kMissingCases),
@@ -460,7 +463,7 @@ TEST_F(ClickerTest, OneToolOfOneSecondEndsAtTheFirstRunCount) {
     EXPECT_FALSE(timer("tmr2").enabled());
     EXPECT_FALSE(edit("Edit39").isEnabled());
     EXPECT_FALSE(edit("Edit40").isEnabled());
-    EXPECT_EQ(ClickerState(), clicker::ClickerState::Crafting);
+    EXPECT_EQ(ClickerState(), clicker::ElapsedWording::Crafting);
 
     second();
     append(expected, click(2000, "right", {600, 300}));
@@ -468,7 +471,7 @@ TEST_F(ClickerTest, OneToolOfOneSecondEndsAtTheFirstRunCount) {
     EXPECT_TRUE(cycleTimersOff());
     EXPECT_TRUE(edit("Edit39").isEnabled());
     EXPECT_TRUE(edit("Edit40").isEnabled());
-    EXPECT_EQ(ClickerState(), clicker::ClickerState::Idle);
+    EXPECT_EQ(ClickerState(), clicker::ElapsedWording::Idle);
     EXPECT_EQ(CycleTicks(), 0);
     EXPECT_EQ(ToolTicks(), 0);
     EXPECT_GE(timer("tmr2").interval(), 700);
@@ -498,7 +501,7 @@ TEST_F(ClickerTest, ThreeSecondToolsTimesTwoRenewOnceAndEndAtTheSixthSecond) {
     EXPECT_EQ(CycleTicks(), 5);
     second();
     EXPECT_TRUE(cycleTimersOff());
-    EXPECT_EQ(ClickerState(), clicker::ClickerState::Idle);
+    EXPECT_EQ(ClickerState(), clicker::ElapsedWording::Idle);
 
     const desktop::Point craftAll{812, 455}, bag{600, 300};
     std::vector<Call> expected = keyOne(0);
@@ -528,7 +531,7 @@ TEST_F(ClickerTest, TheOrderOfOneSecondsTicksDoesNotMatter) {
         EXPECT_EQ(fresh.runToEnd(order), 6);
         EXPECT_EQ(fresh.countOf("keyDown 0x31"), 2) << "exactly one renewal";
         EXPECT_TRUE(fresh.cycleTimersOff());
-        EXPECT_EQ(fresh.ClickerState(), clicker::ClickerState::Idle);
+        EXPECT_EQ(fresh.ClickerState(), clicker::ElapsedWording::Idle);
         // The last second's bag click comes or not, as tmr1 ticks before or after the end.
         const int bagClicks = fresh.countOf("mouseDown right");
         EXPECT_TRUE(bagClicks == 5 || bagClicks == 6) << bagClicks;
@@ -642,7 +645,7 @@ TEST_F(ClickerTest, DeleteWhileARenewalIsPendingCancelsIt) {
     EXPECT_TRUE(cycleTimersOff());
     EXPECT_TRUE(edit("Edit39").isEnabled());
     EXPECT_TRUE(edit("Edit40").isEnabled());
-    EXPECT_EQ(ClickerState(), clicker::ClickerState::Idle);
+    EXPECT_EQ(ClickerState(), clicker::ElapsedWording::Idle);
     EXPECT_EQ(ElapsedTicks(), 0);
     EXPECT_EQ(ToolTicks(), 0);
     EXPECT_EQ(CycleTicks(), 0);
@@ -690,7 +693,7 @@ TEST_F(ClickerTest, InsertWhileRunningClicksAgainAndKeepsTheCounts) {
         EXPECT_EQ(fresh.ToolTicks(), toolTicks);
         EXPECT_EQ(fresh.CycleTicks(), cycleTicks);
         EXPECT_EQ(fresh.ElapsedTicks(), 0);
-        EXPECT_EQ(fresh.ClickerState(), clicker::ClickerState::Crafting);
+        EXPECT_EQ(fresh.ClickerState(), clicker::ElapsedWording::Crafting);
         EXPECT_TRUE(fresh.timer("tmr1").enabled() && fresh.timer("tmr3").enabled() &&
                     fresh.timer("tmr5").enabled());
         EXPECT_EQ(fresh.timer("tmr2").enabled(), c.renewalPending) << "a pending renewal stays armed";
@@ -750,7 +753,7 @@ TEST_F(ClickerTest, ShowingThePagesSwitchesTheDisplayButNotTheCycle) {
     showPage("ts1");
     EXPECT_FALSE(timer("Timer1").enabled());
     EXPECT_TRUE(timer("tmr4").enabled());
-    EXPECT_EQ(ClickerState(), clicker::ClickerState::Idle);
+    EXPECT_EQ(ClickerState(), clicker::ElapsedWording::Idle);
     timer("tmr4").tick();
     EXPECT_EQ(label("lbl3").caption(), kIdleWording + "1") << "the page shown for the first time";
 
@@ -786,7 +789,7 @@ TEST_F(ClickerTest, TheCountersWrapAt32Bits) {
     EXPECT_TRUE(cycleTimersOff());
 
     ElapsedTicks() = 2147483647;
-    ClickerState() = clicker::ClickerState::Crafting;
+    ClickerState() = clicker::ElapsedWording::Crafting;
     timer("tmr4").tick();
     EXPECT_EQ(ElapsedTicks(), -2147483647 - 1);
     EXPECT_EQ(label("lbl3").caption(), kCraftingWording + "-2147483648");
@@ -804,25 +807,12 @@ TEST_F(ClickerTest, ABadToolTimeIsReportedEachSecondWhileTheBagClicksGoOn) {
     EXPECT_EQ(CycleTicks(), 2);
     EXPECT_TRUE(timer("tmr3").enabled() && timer("tmr5").enabled());
     ASSERT_EQ(boxes.boxes().size(), 4u) << "tmr3 and tmr5, each second";
-    for (const SeenBox& box : boxes.boxes()) {
+    for (const support::SeenBox& box : boxes.boxes()) {
         EXPECT_EQ(box.text, QStringLiteral("'2147483648' is not a valid integer value."));
         EXPECT_EQ(box.icon, QMessageBox::Critical);
     }
     press(kVkDelete);
     EXPECT_TRUE(cycleTimersOff());
-}
-
-TEST_F(ClickerTest, ABadToolTimeHoldingANulIsQuotedWhole) {
-    prepare("1", "2");
-    QString pasted = QStringLiteral("1x2");
-    pasted[1] = QChar(0);
-    edit("Edit39").setText(pasted);
-    press(kVkInsert);
-    boxes.clear();
-    second();
-    ASSERT_FALSE(boxes.boxes().empty());
-    EXPECT_EQ(boxes.boxes()[0].text, "'" + pasted + "' is not a valid integer value.");
-    press(kVkDelete);
 }
 
 // The report gate as the real timers behave, on the event loop with a real modal box: the failing timer's

@@ -175,7 +175,7 @@ TEST_F(FiltersFixture, ContextMenuPasteIsNotFilteredAndTheFilterCarriesOn) {
     forms::Edit& proficiency = box("Edit1");
     prepare(proficiency, nullptr, kTab, 0);
     QGuiApplication::clipboard()->setText(QStringLiteral("1.25"));
-    EXPECT_TRUE(triggerContextMenuAction(proficiency, QStringLiteral("edit-paste")));
+    EXPECT_TRUE(support::triggerContextMenuAction(proficiency, QStringLiteral("edit-paste")));
     EXPECT_EQ(proficiency.text().toStdString(), "1.25");
     type(proficiency, "3\b3");  // a third decimal is swallowed; with one decimal left a second one passes
     EXPECT_EQ(proficiency.text().toStdString(), "1.23");
@@ -183,7 +183,7 @@ TEST_F(FiltersFixture, ContextMenuPasteIsNotFilteredAndTheFilterCarriesOn) {
     forms::Edit& npcPrice = box("Edit7");
     prepare(npcPrice, nullptr, kTab, 0);
     QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
-    EXPECT_TRUE(triggerContextMenuAction(npcPrice, QStringLiteral("edit-paste")));
+    EXPECT_TRUE(support::triggerContextMenuAction(npcPrice, QStringLiteral("edit-paste")));
     EXPECT_EQ(npcPrice.text().toStdString(), "abc");
 }
 

@@ -126,7 +126,7 @@ TEST_F(EditFixture, ContextMenuPasteBypassesTheKeyFilterButKeepsTheLimit) {
     edit->setLengthLimit(3);
     edit->onKeyPress([](forms::Edit&, char16_t& key) { key = 0; });
     QGuiApplication::clipboard()->setText(QStringLiteral("9x765"));
-    EXPECT_TRUE(triggerContextMenuAction(*edit, QStringLiteral("edit-paste")));
+    EXPECT_TRUE(support::triggerContextMenuAction(*edit, QStringLiteral("edit-paste")));
     EXPECT_EQ(edit->text(), "9x7");
 }
 
@@ -136,7 +136,7 @@ TEST_F(EditFixture, ContextMenuIsChineseAndAFilteredBoxNamesNoShortcutItSwallows
             key = 0;
     });
     edit->setText(QStringLiteral("123"));
-    const QStringList filtered = contextMenuTexts(*edit);
+    const QStringList filtered = support::contextMenuTexts(*edit);
     EXPECT_EQ(filtered, QStringList({QString::fromUtf8("撤消(&U)"), QString::fromUtf8("重做(&R)"),
                                      QString::fromUtf8("剪切(&T)"), QString::fromUtf8("复制(&C)"),
                                      QString::fromUtf8("粘贴(&P)"), QString::fromUtf8("删除"),
@@ -144,14 +144,14 @@ TEST_F(EditFixture, ContextMenuIsChineseAndAFilteredBoxNamesNoShortcutItSwallows
 
     // The entries do what they did: select all and copy through the menu.
     QGuiApplication::clipboard()->clear();
-    EXPECT_TRUE(triggerContextMenuEntry(*edit, QString::fromUtf8("全选")));
-    EXPECT_TRUE(triggerContextMenuEntry(*edit, QString::fromUtf8("复制(&C)")));
+    EXPECT_TRUE(support::triggerContextMenuEntry(*edit, QString::fromUtf8("全选")));
+    EXPECT_TRUE(support::triggerContextMenuEntry(*edit, QString::fromUtf8("复制(&C)")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "123");
 
     // A box without a filter takes the shortcuts, and its menu names them.
     other->setReadOnly(true);
     other->setText(QStringLiteral("45"));
-    const QStringList readOnly = contextMenuTexts(*other);
+    const QStringList readOnly = support::contextMenuTexts(*other);
     ASSERT_EQ(readOnly.size(), 2);
     EXPECT_TRUE(readOnly[0].startsWith(QString::fromUtf8("复制(&C)\t"))) << readOnly[0].toStdString();
     EXPECT_TRUE(readOnly[1].startsWith(QString::fromUtf8("全选\t"))) << readOnly[1].toStdString();
@@ -202,6 +202,7 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
     const struct {
         const char* what;
         const char* start;
+        int lengthLimit;  // 0: none
         int selStart, selLength;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -209,13 +210,23 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
         std::vector<int> seen;  // what the handler was given
         const char* after;
     } rows[] = {
-        {"Alt+letter", "40000", 5, 0, Qt::Key_A, Qt::AltModifier, u"a", {}, "40000"},
-        {"Alt+digit", "42", 2, 0, Qt::Key_5, Qt::AltModifier, u"5", {}, "42"},
-        {"Alt+Shift+digit", "42", 0, 2, Qt::Key_Percent, Qt::AltModifier | Qt::ShiftModifier, u"%", {}, "42"},
-        {"Windows key+digit", "42", 2, 0, Qt::Key_5, Qt::MetaModifier, u"5", {}, "42"},
-        {"Alt+Backspace is no undo", "8.25", 4, 0, Qt::Key_Backspace, Qt::AltModifier, u"", {}, "8.25"},
+        {"Alt+letter", "40000", 0, 5, 0, Qt::Key_A, Qt::AltModifier, u"a", {}, "40000"},
+        {"Alt+digit", "42", 2, 2, 0, Qt::Key_5, Qt::AltModifier, u"5", {}, "42"},
+        {"Alt+Shift+digit",
+         "42",
+         2,
+         0,
+         2,
+         Qt::Key_Percent,
+         Qt::AltModifier | Qt::ShiftModifier,
+         u"%",
+         {},
+         "42"},
+        {"Windows key+digit", "42", 2, 2, 0, Qt::Key_5, Qt::MetaModifier, u"5", {}, "42"},
+        {"Alt+Backspace is no undo", "8.25", 0, 4, 0, Qt::Key_Backspace, Qt::AltModifier, u"", {}, "8.25"},
         {"AltGr on Windows: a typed character",
          "4",
+         2,
          1,
          0,
          Qt::Key_5,
@@ -225,6 +236,7 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
          "45"},
         {"AltGr character the filter swallows",
          "4",
+         2,
          1,
          0,
          Qt::Key_E,
@@ -234,6 +246,7 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
          "4"},
         {"AltGr on X11: a level of the key",
          "4",
+         2,
          1,
          0,
          Qt::Key_E,
@@ -244,6 +257,7 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
         {"AltGr character within the limit",
          "42",
          2,
+         2,
          0,
          Qt::Key_5,
          Qt::ControlModifier | Qt::AltModifier,
@@ -252,6 +266,7 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
          "42"},
         {"two UTF-16 units, one by one",
          "4",
+         2,
          1,
          0,
          Qt::Key_unknown,
@@ -261,6 +276,7 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
          "4"},
         {"an uncombined dead key, one by one",
          "4",
+         2,
          1,
          0,
          Qt::Key_5,
@@ -270,6 +286,7 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
          "45"},
         {"Ctrl+Backspace deletes one character",
          "8.25",
+         0,
          4,
          0,
          Qt::Key_Backspace,
@@ -279,6 +296,7 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
          "8.2"},
         {"Ctrl+H deletes one character",
          "8.25",
+         0,
          4,
          0,
          Qt::Key_H,
@@ -288,6 +306,7 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
          "8.2"},
         {"Ctrl+Backspace deletes the selection",
          "8.25",
+         0,
          1,
          2,
          Qt::Key_Backspace,
@@ -298,6 +317,7 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
         {"Ctrl+H deletes the selection",
          "8.25",
          0,
+         0,
          2,
          Qt::Key_H,
          Qt::ControlModifier,
@@ -306,6 +326,7 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
          "25"},
         {"Shift+Backspace",
          "8.25",
+         0,
          4,
          0,
          Qt::Key_Backspace,
@@ -313,9 +334,10 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
          u"",
          {shell::kBackspace},
          "8.2"},
-        {"keypad digit", "4", 1, 0, Qt::Key_5, Qt::KeypadModifier, u"5", {u'5'}, "45"},
+        {"keypad digit", "4", 2, 1, 0, Qt::Key_5, Qt::KeypadModifier, u"5", {u'5'}, "45"},
         {"Ctrl+keypad digit types nothing",
          "4",
+         2,
          1,
          0,
          Qt::Key_5,
@@ -325,6 +347,7 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
          "4"},
         {"AltGr with two UTF-16 units",
          "4",
+         2,
          1,
          0,
          Qt::Key_unknown,
@@ -333,7 +356,6 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
          {0xD83D, 0xDE00},
          "4"},
     };
-    edit->setLengthLimit(2);
     std::vector<int> seen;
     bool swallowBackspace = false;
     edit->onKeyPress([&](forms::Edit&, char16_t& key) {
@@ -344,7 +366,7 @@ TEST_F(EditFixture, KeysWithModifiersTypeOnlyThroughTheHandlerAndTheLimit) {
     });
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        edit->setLengthLimit(QByteArray(row.start).size() <= 2 ? 2 : 0);
+        edit->setLengthLimit(row.lengthLimit);
         edit->setText(QString::fromLatin1(row.start));
         edit->setSelection(row.selStart, row.selLength);
         seen.clear();
@@ -382,7 +404,7 @@ TEST_F(EditFixture, ErrorInAHandlerIsShownAndTheBoxGoesOnWorking) {
         if (box.text() == "bad")
             throw runtime::Error("'bad' is not a valid floating point value");
     });
-    ModalCatcher catcher;
+    support::ModalCatcher catcher;
     edit->setText(QStringLiteral("bad"));
     ASSERT_EQ(catcher.boxes().size(), 1u);
     EXPECT_EQ(catcher.boxes()[0].title, "Title");

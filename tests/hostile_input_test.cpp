@@ -41,6 +41,8 @@ void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStd
 namespace {
 
 const QString kNines300(300, QLatin1Char('9'));
+// A NUL inside: every message quotes the text whole, past the NUL (as a C string it would end there).
+const QString kWithNul = QStringLiteral("1") + QChar(0) + QStringLiteral("5");
 
 // A hostile text, the name of its test row (letters, digits and underscores), and whether it reads as a
 // number: whole, and cut to the two characters that a box limited to two keeps of it. The answers are
@@ -66,6 +68,7 @@ const std::vector<Hostile> kHostileTexts = {
     {"FullWidthDigits", QString::fromUtf8("１２"), false, false},
     {"Spaces", QStringLiteral("   "), false, false},
     {"LineBreak", QStringLiteral("1\n2"), false, true},  // a line feed is a blank after the number
+    {"Nul", kWithNul, false, false},
 };
 
 // For the integer boxes of the clicker also the two ends of the 32-bit range, just past and just on.
@@ -336,7 +339,7 @@ public:
         connect(&m_poll, &QTimer::timeout, this, &AwayPlayer::poll);
         m_poll.start(5);
     }
-    const std::vector<SeenBox>& boxes() const { return m_boxes; }
+    const std::vector<support::SeenBox>& boxes() const { return m_boxes; }
 
 private:
     void poll() {
@@ -347,7 +350,7 @@ private:
             {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())});
         if (!m_awayDone) {
             m_awayDone = true;
-            ModalCatcher meanwhile;  // this timer does not fire again while its own tick runs
+            support::ModalCatcher meanwhile;  // this timer does not fire again while its own tick runs
             m_whileAway();
             m_boxes.insert(m_boxes.end(), meanwhile.boxes().begin(), meanwhile.boxes().end());
         }
@@ -357,7 +360,7 @@ private:
     std::function<void()> m_whileAway;
     bool m_awayDone = false;
     QTimer m_poll;
-    std::vector<SeenBox> m_boxes;
+    std::vector<support::SeenBox> m_boxes;
 };
 
 // ---- the boxes ----
@@ -450,7 +453,7 @@ struct HostileInput : ::testing::Test, support::Controls {
         if (text.isEmpty())  // the context menu offers no paste for an empty clipboard
             QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
         else
-            ASSERT_TRUE(triggerContextMenuAction(box, QStringLiteral("edit-paste")));
+            ASSERT_TRUE(support::triggerContextMenuAction(box, QStringLiteral("edit-paste")));
     }
 
     // What a plain box with the same length limit holds after the same paste over its whole text.
@@ -506,7 +509,7 @@ struct HostileInput : ::testing::Test, support::Controls {
 
     // After the start: the cycle's seconds with the player away from the first error box, the state
     // they leave, then Delete. The message boxes of the seconds, in order.
-    std::vector<SeenBox> runCycle(const Expected& expected) {
+    std::vector<support::SeenBox> runCycle(const Expected& expected) {
         if (!expected.cycleRuns) {
             EXPECT_TRUE(desk.inputCalls().empty()) << "no key, no click";
             EXPECT_TRUE(cycleTimersOff());
@@ -543,7 +546,7 @@ struct HostileInput : ::testing::Test, support::Controls {
 
     // A normal keystroke afterwards computes as usual.
     void expectStillWorking(const InputBox& input) {
-        ModalCatcher catcher;
+        support::ModalCatcher catcher;
         forms::Edit& box = edit(input.name);
         switch (input.page) {
         case Page::Crafting:
@@ -574,7 +577,7 @@ struct HostileInput : ::testing::Test, support::Controls {
             press(desktop::kVkInsert);
             cycleSecond();
             EXPECT_TRUE(cycleTimersOff());
-            EXPECT_EQ(ClickerState(), clicker::ClickerState::Idle);
+            EXPECT_EQ(ClickerState(), clicker::ElapsedWording::Idle);
             EXPECT_EQ(countOf("mouseDown left"), 1);
             EXPECT_EQ(countOf("mouseDown right"), 1);
             break;
@@ -636,9 +639,9 @@ TEST_P(HostilePaste, IntoTheBox) {
 
     QElapsedTimer clock;
     clock.start();
-    std::vector<SeenBox> seen;
+    std::vector<support::SeenBox> seen;
     {
-        ModalCatcher catcher;
+        support::ModalCatcher catcher;
         paste(box, hostile);
         if (input.page == Page::Crafting)
             clickButton("Button1");
@@ -649,13 +652,13 @@ TEST_P(HostilePaste, IntoTheBox) {
         seen = catcher.boxes();
     }
     if (input.page == Page::Clicker) {
-        const std::vector<SeenBox> ofTheCycle = runCycle(expected);
+        const std::vector<support::SeenBox> ofTheCycle = runCycle(expected);
         seen.insert(seen.end(), ofTheCycle.begin(), ofTheCycle.end());
     }
     EXPECT_LT(clock.elapsed(), 10'000) << "a paste and a click take a moment, not seconds";
 
     QStringList messages;
-    for (const SeenBox& message : seen) {
+    for (const support::SeenBox& message : seen) {
         messages << message.text;
         EXPECT_EQ(message.icon, expected.icon);
     }

@@ -9,56 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-#include <xcb/xtest.h>
-
-#include <cstdlib>
-#include <initializer_list>
-#include <vector>
 
 #include "Unit1.h"
 #include "desktop/null_desktop.h"
 #include "forms/edit.h"
+#include "support/x11_player.h"
 
 namespace {
 
 constexpr xcb_keysym_t kShiftL = 0xffe1, kTab = 0xff09, kSpace = 0x20;
-
-// The player's keyboard.
-class Keyboard {
-public:
-    Keyboard()
-        : m_connection(xcb_connect(nullptr, nullptr)), m_keySymbols(xcb_key_symbols_alloc(m_connection)) {}
-    ~Keyboard() {
-        xcb_key_symbols_free(m_keySymbols);
-        xcb_disconnect(m_connection);
-    }
-
-    // Presses the keys in order, holds them a moment and releases them in reverse order; the program's
-    // events run meanwhile.
-    void press(std::initializer_list<xcb_keysym_t> keysyms) {
-        std::vector<xcb_keycode_t> codes;
-        for (const xcb_keysym_t keysym : keysyms) {
-            xcb_keycode_t* found = xcb_key_symbols_get_keycode(m_keySymbols, keysym);
-            codes.push_back(found != nullptr ? found[0] : 0);
-            std::free(found);
-        }
-        for (const xcb_keycode_t code : codes)
-            send(XCB_KEY_PRESS, code);
-        for (auto it = codes.rbegin(); it != codes.rend(); ++it)
-            send(XCB_KEY_RELEASE, *it);
-    }
-
-private:
-    void send(std::uint8_t type, xcb_keycode_t code) {
-        xcb_test_fake_input(m_connection, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-        QTest::qWait(60);
-    }
-
-    xcb_connection_t* m_connection;
-    xcb_key_symbols_t* m_keySymbols;
-};
 
 // What an input method sends a box, and every change of its text.
 struct Watch : QObject {
@@ -93,20 +52,20 @@ TEST(InputMethodComposition, PinyinOverATabSelectionAndAtACaretLeavesTheDigitBox
     auto& edit1 = *form.findChild<forms::Edit*>(QStringLiteral("Edit1"));
     auto& edit2 = *form.findChild<forms::Edit*>(QStringLiteral("Edit2"));
     Watch watch(edit1);
-    Keyboard keys;
+    support::Player keys;
 
     edit2.setFocus();
-    keys.press({kShiftL, kTab});
+    keys.chord({kShiftL, kTab});
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit1.hasFocus(); }));
     ASSERT_EQ(edit1.selLength(), 5) << "Shift+Tab selects the whole text";
 
     // The engine answers the first key only once it has loaded: give it time. What the pre-edit shows
     // (the letters, or the likeliest ideograph) is the engine's choice.
-    keys.press({'n'});
+    keys.chord({'n'});
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.composing(); }, 20000))
         << "no composition from the input method";
     const qsizetype afterN = watch.preedits.size();
-    keys.press({'i'});
+    keys.chord({'i'});
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.preedits.size() > afterN && watch.composing(); }, 5000));
     EXPECT_EQ(edit1.text(), "40000") << "while composing";
     EXPECT_EQ(edit1.selStart(), 0);
@@ -114,7 +73,7 @@ TEST(InputMethodComposition, PinyinOverATabSelectionAndAtACaretLeavesTheDigitBox
     if (const QByteArray dir = qgetenv("IME_SHOT_DIR"); !dir.isEmpty())
         form.grab().save(QString::fromLocal8Bit(dir) + "/composing_over_selection.png");
 
-    keys.press({kSpace});
+    keys.chord({kSpace});
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.committed() == QString::fromUtf8("你"); }, 5000))
         << "commits seen: " << watch.commits.join('|').toStdString();
     QTest::qWait(100);
@@ -124,19 +83,19 @@ TEST(InputMethodComposition, PinyinOverATabSelectionAndAtACaretLeavesTheDigitBox
     EXPECT_TRUE(watch.changes.isEmpty()) << watch.changes.join('|').toStdString();
 
     // Digits still go in under the input method, over the selection.
-    keys.press({'5'});
+    keys.chord({'5'});
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit1.text() == "5"; }, 5000)) << edit1.text().toStdString();
 
     // At a bare caret the composition is drawn there and the commit is swallowed just the same.
     watch.commits.clear();
     watch.changes.clear();
-    keys.press({'n'});
-    keys.press({'i'});
+    keys.chord({'n'});
+    keys.chord({'i'});
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.composing(); }, 5000));
     EXPECT_EQ(edit1.text(), "5");
     if (const QByteArray dir = qgetenv("IME_SHOT_DIR"); !dir.isEmpty())
         form.grab().save(QString::fromLocal8Bit(dir) + "/composing_at_caret.png");
-    keys.press({kSpace});
+    keys.chord({kSpace});
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.committed() == QString::fromUtf8("你"); }, 5000))
         << "commits seen: " << watch.commits.join('|').toStdString();
     QTest::qWait(100);

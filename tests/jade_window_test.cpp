@@ -58,7 +58,7 @@ TEST_F(JadeWindow, CompareWithTheDefaultTextsFillsTheHiddenBoxesAndTheResult) {
 }
 
 TEST_F(JadeWindow, AFailingComparisonKeepsWhatItWroteAndThePreviousResult) {
-    ModalCatcher catcher;
+    support::ModalCatcher catcher;
     edit("Edit41").setText(QString());
     edit("Edit53").setText(QStringLiteral("5,2"));
     clickCompare();
@@ -117,7 +117,7 @@ TEST_F(JadeWindow, GoldAndSilverDropAMinusSignWhileHandsKeepIt) {
 }
 
 TEST_F(JadeWindow, ANonNumberStaysAsTypedWithTheCaretWhereItWas) {
-    ModalCatcher catcher;
+    support::ModalCatcher catcher;
     forms::Edit& hands = edit("Edit44");
     hands.setSelection(1, 0);
     hands.insert(QStringLiteral("a"));  // as a paste brings it in, past the keystroke filter
@@ -128,7 +128,7 @@ TEST_F(JadeWindow, ANonNumberStaysAsTypedWithTheCaretWhereItWas) {
 }
 
 TEST_F(JadeWindow, ResultLabelsCopyTheirHeadingAndCaptionAndConfirmEachTime) {
-    ModalCatcher catcher;
+    support::ModalCatcher catcher;
     clickLabel("lbl13");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("买金还是买仙玉划算\n等待计算："));
     ASSERT_EQ(catcher.boxes().size(), 1u);
@@ -182,7 +182,7 @@ TEST_F(JadeWindow, OnlyALeftPressAndReleaseOnAResultLabelCopiesAndConfirms) {
         {"lbl13", 3, Qt::LeftButton, Outside, Inside, false},
         {"lbl13", 3, Qt::RightButton, Inside, Inside, false},
     };
-    ModalCatcher catcher;
+    support::ModalCatcher catcher;
     QWindow* window = form.windowHandle();
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.label) + " button " + std::to_string(row.button) + " pressed " +
@@ -231,6 +231,8 @@ TEST_F(JadeWindow, NoticeColourChangesOnTicksOnlyFromThreeDrawsBelow255) {
     runtime::resetRandomForTesting();
     timer.tick();
     EXPECT_EQ(notice.textColor(), QColor(red, green, blue));
+    EXPECT_EQ(notice.palette().color(QPalette::Inactive, QPalette::WindowText), QColor(red, green, blue))
+        << "the same while another window is active";
 
     for (int i = 0; i < 2000; ++i) {
         timer.tick();

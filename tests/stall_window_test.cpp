@@ -130,7 +130,7 @@ TEST_F(StallPage, PastedTextThatIsNoNumberStopsWithoutTouchingTheResults) {
     ASSERT_EQ(box("Edit18").text(), "10100");
     const QString message = QStringLiteral("'abc' is not a valid floating point value.");
 
-    ModalCatcher catcher;
+    support::ModalCatcher catcher;
     box("Edit12").setText(QStringLiteral("abc"));  // as a paste puts it there
     ASSERT_EQ(catcher.boxes().size(), 1u);
     EXPECT_EQ(catcher.boxes()[0].text, message);
@@ -165,12 +165,12 @@ TEST_F(StallPage, BrickCountPastSixtyFourBitsLeavesOnlyTheScratchBoxWritten) {
     const QStringList shownCost = cost();
     const QStringList shownProfit = profit();
 
-    ModalCatcher catcher;
+    support::ModalCatcher catcher;
     box("Edit9").setText(QStringLiteral("12345678901234567890"));
     EXPECT_EQ(box("Edit9").text(), "1.23456789012346E19");
     // The rewrite of the box runs the computation nested and then once more: each run stops at the split.
     ASSERT_EQ(catcher.boxes().size(), 2u);
-    for (const SeenBox& seen : catcher.boxes())
+    for (const support::SeenBox& seen : catcher.boxes())
         EXPECT_EQ(seen.text, "Invalid floating point operation.");
     EXPECT_EQ(box("Edit18").text(), "1.17283949561729E25");
     EXPECT_EQ(proceeds(), shownProceeds);

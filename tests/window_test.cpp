@@ -2,15 +2,21 @@
 // switching, and the crafting computation driven through the real button.
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -73,14 +79,14 @@ TEST_F(WindowFixture, WindowIsFixedSizeWithItsCaptions) {
 // before "by" are part of it. Every message box carries it, the error box and the plain message alike.
 TEST_F(WindowFixture, EveryMessageBoxIsTitledWithTheApplicationTitle) {
     const QString title = QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1");
-    ModalCatcher catcher;
+    support::ModalCatcher catcher;
     edit("Edit6").setText(QStringLiteral("1,5"));
     clickButton("Button1");
     QTest::mouseClick(&label("Label7"), Qt::LeftButton);
     ASSERT_EQ(catcher.boxes().size(), 2u);
     EXPECT_EQ(catcher.boxes()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(catcher.boxes()[1].icon, QMessageBox::NoIcon);
-    for (const SeenBox& box : catcher.boxes())
+    for (const support::SeenBox& box : catcher.boxes())
         EXPECT_EQ(box.title, title);
 }
 
@@ -114,6 +120,30 @@ TEST_F(WindowFixture, TabOnTheStallPageSkipsResultBoxesButReachesTheProfit) {
     edit("Edit22").setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "Edit27");
+}
+
+// From the page's tab, as a click on it leaves the focus, Tab walks every box of the page in its order
+// (the crafting page's walk is the test above).
+TEST_F(WindowFixture, TabWalksEachOtherPageFromItsTabInOrder) {
+    const struct {
+        const char* page;
+        std::vector<const char*> order;
+    } walks[] = {
+        {"TabSheet2",
+         {"Edit9", "Edit11", "Edit12", "Edit13", "Edit19", "Edit20", "Edit21", "Edit22", "Edit27", "Edit28",
+          "Edit29", "Edit30"}},
+        {"ts1", {"Edit39", "Edit40"}},
+        {"ts2", {"Edit41", "Edit42", "Edit43", "Edit44", "Edit53", "btn1"}},
+    };
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.page);
+        showPage(walk.page);
+        pages().tabBar()->setFocus();
+        for (const char* name : walk.order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), name);
+        }
+    }
 }
 
 TEST_F(WindowFixture, TimersAreOffAtStartWithTheirIntervals) {
@@ -168,7 +198,7 @@ TEST_F(WindowFixture, CraftingAsksForProficiencyPerItemWhenItReadsZero) {
 }
 
 TEST_F(WindowFixture, CraftingErrorsLeaveWhatWasWrittenBefore) {
-    ModalCatcher catcher;
+    support::ModalCatcher catcher;
     edit("Edit6").setText(QStringLiteral("1,5"));
     clickButton("Button1");
     ASSERT_EQ(catcher.boxes().size(), 1u);
@@ -225,6 +255,44 @@ TEST_F(WindowFixture, EveryShownBoxHasANameOfItsOwnForScreenReaders) {
             << result;
 }
 
+// A box's spoken name is what its page shows beside it: read left to right, each piece of the name is two
+// characters or more of a caption of the page, or one character that stands alone in a caption (a unit:
+// any single character would match somewhere), joined by "：" or set in "（…）". A caption changed in
+// the form with the name left behind fails here.
+TEST_F(WindowFixture, EveryBoxIsNamedFromTheCaptionsOfItsPage) {
+    const QString joints = QString::fromUtf8("：（）");
+    const QRegularExpression blanks(QStringLiteral("[ \\x{3000}]+"));
+    for (const forms::Edit* box : form.findChildren<forms::Edit*>()) {
+        if (box->isHidden())
+            continue;
+        const QWidget* page = box;
+        while (page->parentWidget() != nullptr && page->parentWidget()->parentWidget() != &pages())
+            page = page->parentWidget();
+        QStringList captions;
+        for (const forms::Label* label : page->findChildren<forms::Label*>())
+            captions << label->caption().remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        const QString name = box->accessibleName();
+        SCOPED_TRACE(box->objectName().toStdString() + " \"" + name.toStdString() + "\"");
+        for (qsizetype at = 0; at < name.size();) {
+            if (joints.contains(name[at])) {
+                ++at;
+                continue;
+            }
+            qsizetype longest = 0;
+            for (const QString& caption : captions)
+                for (qsizetype length = name.size() - at; length > longest; --length)
+                    if (caption.contains(name.mid(at, length)) &&
+                        (length >= 2 ||
+                         caption.split(blanks, Qt::SkipEmptyParts).contains(name.mid(at, 1)))) {
+                        longest = length;
+                        break;
+                    }
+            ASSERT_GT(longest, 0) << "no caption of the page shows \"" << name.mid(at).toStdString() << "\"";
+            at += longest;
+        }
+    }
+}
+
 TEST_F(WindowFixture, HotTrackIsTheSystemsColourWhereItReads) {
 #ifdef _WIN32
     const DWORD rgb = GetSysColor(COLOR_HOTLIGHT);
@@ -235,6 +303,60 @@ TEST_F(WindowFixture, HotTrackIsTheSystemsColourWhereItReads) {
     const QColor face = QApplication::palette().color(QPalette::Window);
     for (const char* name : {"Label40", "lbl3", "lbl14", "lbl15"})
         EXPECT_EQ(child<forms::Label>(name).textColor(), forms::readableHotTrack(system, face)) << name;
+}
+
+// The player watches the window while the game has the focus: every coloured caption keeps its colour
+// while another window is active, in the palette's inactive group as in its active one, and as painted.
+TEST_F(WindowFixture, EveryColouredCaptionKeepsItsColourWhileAnotherWindowIsActive) {
+    const struct {
+        QColor colour;  // none: the hot-track colour, the system's (the test above)
+        std::vector<const char*> captions;
+    } colours[] = {
+        {QColor(0xFF, 0x00, 0x00),
+         {"Label1", "Label6", "Label8", "Label7", "Button1", "Label34", "Label35", "Label36", "Label37",
+          "Label38", "lbl5", "lbl9", "lbl13"}},
+        {QColor(0x00, 0x00, 0xFF),
+         {"Label2", "Label3", "Label4", "Label11", "Label9", "Label12", "Label13", "Label14", "Label15",
+          "Label16", "Label17", "Label18", "Label23", "Label24", "Label25", "Label26"}},
+        {QColor(0xFF, 0x00, 0xFF),
+         {"Label5", "Label10", "Label33", "Label19", "Label20", "Label21", "Label22", "Label27", "Label32",
+          "Label28", "Label29", "Label30", "Label31", "grp6", "lbl16", "lbl17", "Edit53"}},
+        {QColor(0x80, 0x00, 0x00), {"lbl8"}},
+        {QColor(0x80, 0x00, 0x80), {"lbl6"}},
+        {QColor(0x00, 0x00, 0x80), {"lbl10", "lbl11", "lbl12"}},
+        {QColor(), {"Label40", "lbl3", "lbl14", "lbl15"}},
+    };
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    std::map<std::string, QImage> painted;
+    for (const auto& [colour, captions] : colours) {
+        for (const char* name : captions) {
+            QWidget& caption = widget(name);
+            const QPalette& palette = caption.palette();
+            const QPalette::ColorRole role = caption.foregroundRole();  // a box's text, a button's caption
+            const auto hex = [&](QPalette::ColorGroup group) {
+                return palette.color(group, role).name().toStdString();
+            };
+            const std::string expected =
+                colour.isValid() ? colour.name().toStdString() : hex(QPalette::Active);
+            EXPECT_EQ(hex(QPalette::Active), expected) << name;
+            EXPECT_EQ(hex(QPalette::Inactive), expected) << name << ", inactive";
+            showPageOf(caption);
+            painted[name] = caption.grab().toImage();
+        }
+    }
+
+    QWidget game;  // another window, which takes the focus
+    game.resize(100, 100);
+    game.show();
+    game.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&game));
+    ASSERT_FALSE(form.isActiveWindow());
+    for (const auto& [name, image] : painted) {
+        QWidget& caption = widget(name);
+        showPageOf(caption);
+        EXPECT_TRUE(caption.grab().toImage() == image) << name << " is painted otherwise";
+    }
 }
 
 // Labels are fitted once, after the form has given them their own fonts: on every page each has the size
@@ -269,16 +391,6 @@ TEST(WindowLabels, EachUnwrappedLabelHasTheSizeAdjustSizeGivesIt) {
         label->adjustSize();
         EXPECT_EQ(label->size(), fitted) << label->objectName().toStdString();
     }
-}
-
-TEST_F(WindowFixture, AMessageCarriesTheWholeTextOfABoxHoldingANul) {
-    ModalCatcher catcher;
-    QString pasted = QStringLiteral("1x5");
-    pasted[1] = QChar(0);
-    edit("Edit6").setText(pasted);
-    clickButton("Button1");
-    ASSERT_EQ(catcher.boxes().size(), 1u);
-    EXPECT_EQ(catcher.boxes()[0].text, "'" + pasted + "' is not a valid floating point value.");
 }
 
 TEST_F(WindowFixture, CraftingStacksBeyondTwoToThe53AreHeldAsADouble) {

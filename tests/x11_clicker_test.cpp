@@ -40,113 +40,27 @@
 #include "forms/edit.h"
 #include "forms/timer.h"
 #include "support/child_process.h"
+#include "support/game_recorder.h"
 #include "support/virtual_display.h"
 #include "support/widget_helpers.h"
 #include "support/window_fixture.h"
+#include "support/x11_player.h"
 
 namespace {
 
+using support::Finger;
+using support::Game;
+using support::Given;
+using support::Player;
+
 // The clicker's state and timers, as the window keeps them.
-constexpr auto kCrafting = clicker::ClickerState::Crafting;
-constexpr auto kIdle = clicker::ClickerState::Idle;
-clicker::ClickerState& stateOf(TForm1& form) { return support::Controls(form).ClickerState(); }
+constexpr auto kCrafting = clicker::ElapsedWording::Crafting;
+constexpr auto kIdle = clicker::ElapsedWording::Idle;
+clicker::ElapsedWording& stateOf(TForm1& form) { return support::Controls(form).ClickerState(); }
 forms::Timer& timerOf(TForm1& form, const char* name) { return support::Controls(form).timer(name); }
 
 constexpr xcb_keysym_t kPrior = XK_Prior, kNext = XK_Next, kInsert = XK_Insert, kHome = XK_Home,
-                       kDelete = XK_Delete, kKpPrior = XK_KP_Prior, kNumLock = XK_Num_Lock,
-                       kCapsLock = XK_Caps_Lock;
-
-// One event the game's window was given, as xrecorder logs it.
-struct Given {
-    std::uint32_t time;   // server milliseconds
-    std::string kind;     // key, key-up, button, button-up
-    std::string what;     // keysym name or button number
-    int x, y;             // pointer on the root window
-    std::uint32_t state;  // modifiers and buttons held just before it
-};
-
-// The game: xrecorder, another process with a window over the whole screen, on top and with the keyboard
-// focus, logging every key and button event it is given.
-class Game {
-public:
-    // managed: an ordinary window that the window manager frames and focuses, as a game's is.
-    bool start(const std::string& display, bool managed = false) {
-        char path[] = "/tmp/x11_clicker_game_XXXXXX";
-        const int fd = mkstemp(path);
-        if (fd < 0)
-            return false;
-        m_log = path;
-        std::vector<std::string> argv = {CALC_XRECORDER, "--display", display, "--releases"};
-        if (managed)
-            argv.push_back("--managed");
-        const bool started = m_recorder.start(argv, -1, fd);
-        close(fd);
-        return started && QTest::qWaitFor([&] { return log().find("# ready") != std::string::npos; }, 10000);
-    }
-    ~Game() {
-        m_recorder.stop();
-        if (!m_log.empty())
-            unlink(m_log.c_str());
-    }
-
-    std::string log() const {
-        std::ifstream in(m_log);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    // Everything the window has been given so far.
-    std::vector<Given> given() const {
-        std::vector<Given> events;
-        std::istringstream lines(log());
-        std::string line;
-        while (std::getline(lines, line)) {
-            if (line.empty() || line[0] == '#')
-                continue;
-            std::istringstream fields(line);
-            Given event{};
-            std::string state;
-            if (fields >> event.time >> event.kind >> event.what >> event.x >> event.y >> state) {
-                event.state = static_cast<std::uint32_t>(std::stoul(state, nullptr, 16));
-                events.push_back(event);
-            }
-        }
-        return events;
-    }
-
-    // Waits until the window has been given the release of every key 1 and button press it was given.
-    // The game writes its log as the events reach it, a moment after the program sent them: a log read
-    // as soon as the cycle ends may still lack the release of its last click.
-    bool waitForReleases() const {
-        return QTest::qWaitFor(
-            [&] {
-                int open = 0;
-                for (const Given& event : given()) {
-                    if (event.kind == "button" || (event.kind == "key" && event.what == "1"))
-                        ++open;
-                    else if (event.kind == "button-up" || (event.kind == "key-up" && event.what == "1"))
-                        --open;
-                }
-                return open <= 0;
-            },
-            5000);
-    }
-
-    // The presses only (key and button), as text: "key 1", "button 1@150,120".
-    std::vector<std::string> presses() const {
-        std::vector<std::string> result;
-        for (const Given& event : given())
-            if (event.kind == "key")
-                result.push_back("key " + event.what);
-            else if (event.kind == "button")
-                result.push_back("button " + event.what + "@" + std::to_string(event.x) + "," +
-                                 std::to_string(event.y));
-        return result;
-    }
-
-private:
-    support::ChildProcess m_recorder;
-    std::string m_log;
-};
+                       kDelete = XK_Delete, kKpPrior = XK_KP_Prior, kNumLock = XK_Num_Lock;
 
 std::string joined(const std::vector<std::string>& parts) {
     std::string text;
@@ -154,157 +68,6 @@ std::string joined(const std::vector<std::string>& parts) {
         text += part + "; ";
     return text;
 }
-
-// The player's hands: an X client of its own that presses keys through XTest and moves the pointer.
-class Player {
-public:
-    explicit Player(const std::string& display) {
-        int screenNumber = 0;
-        m_connection = xcb_connect(display.c_str(), &screenNumber);
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-        for (int i = 0; i < screenNumber; ++i)
-            xcb_screen_next(&it);
-        m_screen = it.data;
-        m_keySymbols = xcb_key_symbols_alloc(m_connection);
-    }
-    ~Player() {
-        xcb_key_symbols_free(m_keySymbols);
-        xcb_disconnect(m_connection);
-    }
-
-    xcb_keycode_t keycode(xcb_keysym_t keysym) {
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_keySymbols, keysym);
-        const xcb_keycode_t code = codes != nullptr ? codes[0] : 0;
-        std::free(codes);
-        return code;
-    }
-
-    // Press and release in one batch, as no finger does; kept for the lock keys and one comparison.
-    void tap(xcb_keycode_t code) {
-        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        sync();
-    }
-    void tapKey(xcb_keysym_t keysym) { tap(keycode(keysym)); }
-
-    // The press, then the release after the given time, as two requests sent apart. The program runs in
-    // this process and may block (the start's wait): the hand is a thread of its own, and this one
-    // goes on running the program's events meanwhile.
-    void hold(xcb_keysym_t keysym, int milliseconds) {
-        std::thread hand = holdAside(keysym, milliseconds);
-        while (!m_handDone)
-            QTest::qWait(5);
-        hand.join();
-    }
-    std::thread holdAside(xcb_keysym_t keysym, int milliseconds, std::function<void()> before = {}) {
-        m_handDone = false;
-        const xcb_keycode_t code = keycode(keysym);
-        return std::thread([this, code, milliseconds, before = std::move(before)] {
-            if (before)
-                before();
-            xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-            sync();
-            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-            xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-            sync();
-            m_handDone = true;
-        });
-    }
-    bool handDone() const { return m_handDone; }
-
-    void moveTo(std::int16_t x, std::int16_t y) {
-        xcb_warp_pointer(m_connection, XCB_NONE, m_screen->root, 0, 0, 0, 0, x, y);
-        sync();
-    }
-
-    void click(std::uint8_t button) {
-        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        sync();
-    }
-
-    // The player clicks into a window: it gets the keyboard focus.
-    void focus(xcb_window_t window) {
-        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-        sync();
-    }
-
-    std::uint16_t modifierState() {
-        xcb_query_pointer_reply_t* reply =
-            xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_screen->root), nullptr);
-        const std::uint16_t state = reply != nullptr ? reply->mask & 0xff : 0;
-        std::free(reply);
-        return state;
-    }
-
-    // Toggles Caps Lock and NumLock until they are as asked.
-    bool setLocks(bool capsLock, bool numLock) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const std::uint16_t state = modifierState();
-            if (((state & kCapsLockMask) != 0) == capsLock && ((state & kNumLockMask) != 0) == numLock)
-                return true;
-            if (((state & kCapsLockMask) != 0) != capsLock)
-                tapKey(kCapsLock);
-            if (((state & kNumLockMask) != 0) != numLock)
-                tapKey(kNumLock);
-        }
-        return false;
-    }
-
-    // Holds a key as another program would; false when that fails.
-    bool grab(xcb_keycode_t code) {
-        xcb_generic_error_t* error =
-            xcb_request_check(m_connection, xcb_grab_key_checked(m_connection, 1, m_screen->root, 0, code,
-                                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        std::free(error);
-        return error == nullptr;
-    }
-
-    // Gives a keycode without symbols the keysym, as a keyboard layout change would.
-    xcb_keycode_t mapSpareKeycodeTo(xcb_keysym_t keysym) {
-        const xcb_setup_t* setup = xcb_get_setup(m_connection);
-        const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
-        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-            m_connection,
-            xcb_get_keyboard_mapping(m_connection, static_cast<xcb_keycode_t>(first),
-                                     static_cast<std::uint8_t>(count)),
-            nullptr);
-        if (reply == nullptr)
-            return 0;
-        const int perKeycode = reply->keysyms_per_keycode;
-        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
-        xcb_keycode_t spare = 0;
-        for (int i = count - 1; i >= 0 && spare == 0; --i) {
-            bool empty = true;
-            for (int j = 0; j < perKeycode; ++j)
-                empty = empty && keysyms[i * perKeycode + j] == 0;
-            if (empty)
-                spare = static_cast<xcb_keycode_t>(first + i);
-        }
-        if (spare != 0) {
-            std::vector<xcb_keysym_t> row(static_cast<std::size_t>(perKeycode), 0);
-            row[0] = keysym;
-            xcb_change_keyboard_mapping(m_connection, 1, spare, static_cast<std::uint8_t>(perKeycode),
-                                        row.data());
-            sync();
-        }
-        std::free(reply);
-        return spare;
-    }
-
-    // Xvfb's keyboard puts NumLock on Mod2.
-    static constexpr std::uint16_t kCapsLockMask = XCB_MOD_MASK_LOCK, kNumLockMask = XCB_MOD_MASK_2;
-
-private:
-    void sync() {
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
-
-    xcb_connection_t* m_connection;
-    xcb_screen_t* m_screen;
-    xcb_key_symbols_t* m_keySymbols;
-    std::atomic<bool> m_handDone{true};
-};
 
 // Another program holding keys: xholdkey, a process and an X client of its own, grabs them on the root
 // window and keeps them until its standard input ends.
@@ -368,13 +131,13 @@ protected:
     static void SetUpTestSuite() { startSession(false); }
     // A display of its own, with a window manager when asked (and openbox can be started).
     static void startSession(bool withManager) {
-        s_display = std::make_unique<VirtualDisplay>();
+        s_display = std::make_unique<support::VirtualDisplay>();
         if (!s_display->start()) {
             s_display.reset();
             return;
         }
         if (withManager) {
-            s_manager = std::make_unique<WindowManager>();
+            s_manager = std::make_unique<support::WindowManager>();
             if (!s_manager->start(s_display->name()))
                 s_manager.reset();
         }
@@ -408,7 +171,7 @@ protected:
         auto form = std::make_unique<TForm1>(m_native.desktop.get());
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        m_game = std::make_unique<Game>();
+        m_game = std::make_unique<Game>(CALC_XRECORDER);
         EXPECT_TRUE(m_game->start(s_display->name(), s_manager != nullptr)) << "xrecorder did not come up";
         return form;
     }
@@ -439,8 +202,8 @@ protected:
     }
 
     static constexpr std::int16_t kCraftX = 150, kCraftY = 120, kBagX = 400, kBagY = 300;
-    static inline std::unique_ptr<VirtualDisplay> s_display;
-    static inline std::unique_ptr<WindowManager> s_manager;
+    static inline std::unique_ptr<support::VirtualDisplay> s_display;
+    static inline std::unique_ptr<support::WindowManager> s_manager;
     static inline std::unique_ptr<QApplication> s_application;
     desktop::NativeDesktop m_native;
     std::unique_ptr<Player> m_player;
@@ -498,6 +261,100 @@ TEST_F(X11ClickerTest, WhileAHotKeyIsHeldTheGameStillGetsTheOtherKeys) {
         const std::vector<std::string> presses = m_game->presses();
         return std::find(presses.begin(), presses.end(), "key a") != presses.end();
     })) << joined(m_game->presses());
+}
+
+// Each hot key acts at its press, while the finger is still on the key: the two captures, the start (key
+// 1 reaching the game) and the stop; the main keys, then the keypad's with NumLock off. The finger waits
+// for the key's work before it lets go.
+TEST_F(X11ClickerTest, EachHotKeyActsWhileItIsStillHeld) {
+    auto form = openWindow();
+    ASSERT_EQ(m_player->modifierState(), 0) << "NumLock is off";
+    box(*form, "Edit39").setText(QStringLiteral("60"));
+    box(*form, "Edit40").setText(QStringLiteral("1"));
+    int starts = 0;
+    const auto started = [&] {
+        const std::vector<std::string> presses = m_game->presses();
+        return std::count(presses.begin(), presses.end(), "key 1") == starts;
+    };
+    const struct {
+        const char* key;
+        xcb_keysym_t keysym, keypad;
+        std::int16_t x, y;  // where the pointer is
+        std::function<bool()> done;
+    } steps[] = {
+        {"PageUp captures", kPrior, XK_KP_Prior, kCraftX, kCraftY,
+         [&] { return text(*form, "Edit35") == "150"; }},
+        {"PageDown captures", kNext, XK_KP_Next, kBagX, kBagY,
+         [&] { return text(*form, "Edit37") == "400"; }},
+        {"Insert gives the game key 1", kInsert, XK_KP_Insert, 0, 0, started},
+        {"Delete stops", kDelete, XK_KP_Delete, 0, 0, [&] { return stateOf(*form) == kIdle; }},
+    };
+    for (const bool keypad : {false, true}) {
+        box(*form, "Edit35").setText(QString());
+        box(*form, "Edit37").setText(QString());
+        ++starts;
+        for (const auto& step : steps) {
+            SCOPED_TRACE(std::string(step.key) + (keypad ? " on the keypad" : ""));
+            m_player->moveTo(step.x, step.y);
+            Finger finger(s_display->name(), m_player->keycode(keypad ? step.keypad : step.keysym));
+            finger.press();
+            const bool whileHeld = QTest::qWaitFor(step.done, 5000);
+            finger.lift();
+            EXPECT_TRUE(whileHeld) << (QTest::qWaitFor(step.done) ? "it acted at the release"
+                                                                  : "it never acted");
+        }
+    }
+    EXPECT_EQ(text(*form, "Edit36"), "120");
+    EXPECT_EQ(text(*form, "Edit38"), "300");
+    EXPECT_FALSE(timerOf(*form, "tmr5").enabled());
+    for (const std::string& press : m_game->presses())
+        EXPECT_TRUE(press == "key 1" || press.rfind("button ", 0) == 0) << press;
+}
+
+// With Shift, Ctrl, Alt or the Windows key held the five keys are no hot keys: each reaches the game as
+// it would without the program, and the program does nothing with it.
+TEST_F(X11ClickerTest, WithAModifierHeldTheKeysAreNoHotKeysAndReachTheGame) {
+    auto form = openWindow();
+    // Ready to start and crafting, so that any capture, start or stop would show.
+    const char* const boxes[] = {"Edit35", "Edit36", "Edit37", "Edit38", "Edit39", "Edit40"};
+    for (const char* name : boxes)
+        box(*form, name).setText(QStringLiteral("9"));
+    stateOf(*form) = kCrafting;
+    m_player->moveTo(kCraftX, kCraftY);
+    const struct {
+        const char* name;
+        xcb_keysym_t keysym;
+        std::uint16_t mask;
+    } modifiers[] = {{"Shift_L", XK_Shift_L, XCB_MOD_MASK_SHIFT},
+                     {"Control_L", XK_Control_L, XCB_MOD_MASK_CONTROL},
+                     {"Alt_L", XK_Alt_L, XCB_MOD_MASK_1},
+                     {"Super_L", XK_Super_L, XCB_MOD_MASK_4}};
+    for (const auto& modifier : modifiers) {
+        SCOPED_TRACE(modifier.name);
+        const std::size_t before = m_game->given().size();
+        {
+            Finger finger(s_display->name(), m_player->keycode(modifier.keysym));
+            finger.press();
+            for (const xcb_keysym_t key : {kPrior, kNext, kInsert, kDelete, kHome})
+                m_player->hold(key, 50);
+        }
+        std::vector<std::string> got;
+        const auto given = [&] {
+            got.clear();
+            const std::vector<Given> all = m_game->given();
+            for (std::size_t i = before; i < all.size(); ++i)
+                if (all[i].kind == "key")
+                    got.push_back(all[i].what + ((all[i].state & modifier.mask) != 0 ? " held" : ""));
+            return got.size() >= 6;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(given, 5000));
+        EXPECT_EQ(got, (std::vector<std::string>{modifier.name, "Prior held", "Next held", "Insert held",
+                                                 "Delete held", "Home held"}));
+    }
+    for (const char* name : boxes)
+        EXPECT_EQ(text(*form, name), "9") << name;
+    EXPECT_EQ(stateOf(*form), kCrafting) << "no stop";
+    EXPECT_FALSE(timerOf(*form, "tmr1").enabled()) << "no start";
 }
 
 // The keypad key acts as PageUp only while NumLock is off, and a changed keyboard mapping is followed.

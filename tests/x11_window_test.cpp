@@ -16,8 +16,6 @@
 
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,59 +29,18 @@
 #include "forms/dialogs.h"
 #include "forms/edit.h"
 #include "support/virtual_display.h"
+#include "support/x11_player.h"
 
 namespace {
 
-// The player's mouse and keyboard, through XTest: the events come from the X server as a person's do,
-// and go where the pointer and the window manager's focus send them.
-class Hands {
-public:
-    explicit Hands(const std::string& display) {
-        m_connection = xcb_connect(display.c_str(), nullptr);
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        m_symbols = xcb_key_symbols_alloc(m_connection);
-    }
-    ~Hands() {
-        xcb_key_symbols_free(m_symbols);
-        xcb_disconnect(m_connection);
-    }
-
-    void clickAt(QPoint global) {
-        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root,
-                            static_cast<std::int16_t>(global.x()), static_cast<std::int16_t>(global.y()), 0);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        sync();
-    }
-    void clickOn(const QWidget& widget) { clickAt(widget.mapToGlobal(widget.rect().center())); }
-
-    void tap(xcb_keysym_t keysym, xcb_keysym_t modifier = 0) {
-        const xcb_keycode_t held = modifier != 0 ? keycode(modifier) : 0;
-        if (held != 0)
-            xcb_test_fake_input(m_connection, XCB_KEY_PRESS, held, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        const xcb_keycode_t code = keycode(keysym);
-        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        if (held != 0)
-            xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, held, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        sync();
-    }
-
-private:
-    xcb_keycode_t keycode(xcb_keysym_t keysym) {
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, keysym);
-        const xcb_keycode_t code = codes != nullptr ? codes[0] : 0;
-        std::free(codes);
-        return code;
-    }
-    void sync() {
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
-
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root;
-    xcb_key_symbols_t* m_symbols;
-};
+// The player's hands, clicking where a person would.
+void clickAt(support::Player& hands, QPoint global) {
+    hands.moveTo(static_cast<std::int16_t>(global.x()), static_cast<std::int16_t>(global.y()));
+    hands.click(1);
+}
+void clickOn(support::Player& hands, const QWidget& widget) {
+    clickAt(hands, widget.mapToGlobal(widget.rect().center()));
+}
 
 // A property of a window as the window manager reads it: its 32-bit values.
 std::vector<std::uint32_t> property(const std::string& display, xcb_window_t window, const char* name) {
@@ -120,7 +77,7 @@ xcb_atom_t atomNamed(const std::string& display, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
         nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     xcb_disconnect(connection);
     return atom;
@@ -150,16 +107,17 @@ void expectNoMaximise(const std::string& display, std::uint32_t window) {
 class X11Window : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_display = std::make_unique<VirtualDisplay>();
+        s_display = std::make_unique<support::VirtualDisplay>();
         if (!s_display->start()) {
             s_display.reset();
             return;
         }
-        s_manager = std::make_unique<WindowManager>();
+        s_manager = std::make_unique<support::WindowManager>();
         if (!s_manager->start(s_display->name())) {
             s_manager.reset();
             return;
         }
+        setenv("DISPLAY", s_display->name().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         static int argc = 1;
         static char name[] = "x11_window_test";
@@ -178,8 +136,8 @@ protected:
             GTEST_SKIP() << "openbox is not installed (or did not start)";
     }
 
-    static inline std::unique_ptr<VirtualDisplay> s_display;
-    static inline std::unique_ptr<WindowManager> s_manager;
+    static inline std::unique_ptr<support::VirtualDisplay> s_display;
+    static inline std::unique_ptr<support::WindowManager> s_manager;
     static inline std::unique_ptr<QApplication> s_application;
 };
 
@@ -227,14 +185,14 @@ TEST_F(X11Window, AClickOnATabTakesTheFocusFromTheBoxSoTypingChangesNoBox) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 10000));
     auto& pages = *form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     QTabBar& bar = *pages.tabBar();
-    Hands hands(s_display->name());
+    support::Player hands(s_display->name());
     // Each click a little aside of the last: two clicks on one spot within the interval are a double
     // click, which a tab bar takes for no change of page.
     int clicks = 0;
     const auto clickTab = [&](int index) {
         const int aside =
             (clicks++ % 2 == 0 ? -1 : 1) * 2 * QApplication::styleHints()->mouseDoubleClickDistance();
-        hands.clickAt(bar.mapToGlobal(bar.tabRect(index).center() + QPoint(aside, 0)));
+        clickAt(hands, bar.mapToGlobal(bar.tabRect(index).center() + QPoint(aside, 0)));
         return QTest::qWaitFor([&] { return pages.currentIndex() == index; });
     };
     // An input box of each page, holding a text whose caret a click leaves inside it.
@@ -248,17 +206,17 @@ TEST_F(X11Window, AClickOnATabTakesTheFocusFromTheBoxSoTypingChangesNoBox) {
             auto& box = *form.findChild<forms::Edit*>(QString::fromLatin1(boxes[from]));
             if (box.text().isEmpty())
                 box.setText(QStringLiteral("40"));
-            hands.clickOn(box);
+            clickOn(hands, box);
             ASSERT_TRUE(QTest::qWaitFor([&] { return box.hasFocus(); }));
             const std::map<std::string, std::string> before = boxTexts(form);
 
             ASSERT_TRUE(clickTab(to));
             EXPECT_TRUE(bar.hasFocus());
-            hands.tap(XK_5);
-            hands.tap(XK_1);
+            hands.tapKey(XK_5);
+            hands.tapKey(XK_1);
             // An arrow moves to the neighbouring page; once it has, the digits typed before it were handled.
             const int next = to + 1 < pages.count() ? to + 1 : to - 1;
-            hands.tap(next > to ? XK_Right : XK_Left);
+            hands.tapKey(next > to ? XK_Right : XK_Left);
             EXPECT_TRUE(QTest::qWaitFor([&] { return pages.currentIndex() == next; }))
                 << "the arrow keys change the page";
             EXPECT_EQ(boxTexts(form), before) << "no box took the digits";
@@ -273,11 +231,11 @@ TEST_F(X11Window, AFocusThePageChangePutsIntoABoxSelectsItsWholeText) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 10000));
     auto& pages = *form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-    Hands hands(s_display->name());
+    support::Player hands(s_display->name());
     auto& box = *form.findChild<forms::Edit*>(QStringLiteral("Edit1"));
-    hands.clickOn(box);
+    clickOn(hands, box);
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.hasFocus(); }));
-    hands.tap(XK_Tab, XK_Control_L);
+    hands.chord({XK_Control_L, XK_Tab});
     ASSERT_TRUE(QTest::qWaitFor([&] { return pages.currentIndex() == 1; }));
     auto* entered = qobject_cast<forms::Edit*>(QApplication::focusWidget());
     ASSERT_NE(entered, nullptr) << "Qt moved the focus into a box of the new page";
@@ -291,7 +249,7 @@ TEST_F(X11Window, AMessageBoxIsOwnedByTheWindowAndStaysOverItAfterAClickOnIt) {
     TForm1 form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 10000));
-    Hands hands(s_display->name());
+    support::Player hands(s_display->name());
     const std::string& display = s_display->name();
     const auto window = static_cast<std::uint32_t>(form.winId());
     std::vector<std::uint32_t> transientFor, icon;
@@ -319,7 +277,7 @@ TEST_F(X11Window, AMessageBoxIsOwnedByTheWindowAndStaysOverItAfterAClickOnIt) {
             plainButton = box->button(QMessageBox::Ok)->icon().isNull();
             expectNoMaximise(display, boxWindow);
             // On the window, away from the box.
-            hands.clickAt(form.mapToGlobal(QPoint(8, form.height() - 8)));
+            clickAt(hands, form.mapToGlobal(QPoint(8, form.height() - 8)));
             clicked = true;
             sinceClick.start();
         } else if (sinceClick.elapsed() > 700) {

@@ -49,13 +49,13 @@ std::string captureCaption(Target target, desktop::Point position) {
     return caption;
 }
 
-std::optional<std::string> elapsedCaption(ClickerState clickerState, std::int32_t elapsedTicks) {
-    switch (clickerState) {
-    case ClickerState::Crafting:
+std::optional<std::string> elapsedCaption(ElapsedWording wording, std::int32_t elapsedTicks) {
+    switch (wording) {
+    case ElapsedWording::Crafting:
         return std::string(kCraftingWording) + std::to_string(elapsedTicks);
-    case ClickerState::Idle:
+    case ElapsedWording::Idle:
         return std::string(kIdleWording) + std::to_string(elapsedTicks);
-    case ClickerState::NotYetSet:
+    case ElapsedWording::NotYetSet:
         break;
     }
     return std::nullopt;

@@ -49,8 +49,9 @@ inline constexpr std::uint32_t kToolKey = desktop::kVk1;
 // The wait after pressing it, before the craft-all click (and, at a renewal, again before the click).
 inline constexpr std::int32_t kWaitMilliseconds = 1000;
 
-// Chooses the wording of the elapsed display; zero until the first start, stop or show of the page.
-enum class ClickerState : std::int32_t { NotYetSet = 0, Crafting = 1, Idle = 2 };
+// What the window's ClickerState holds: the wording of the elapsed display; zero until the first start,
+// stop or show of the page.
+enum class ElapsedWording : std::int32_t { NotYetSet = 0, Crafting = 1, Idle = 2 };
 
 // What a start finds missing first: the tool count, then the per-tool time, then any position.
 enum class MissingInput { None, ToolCount, ToolTime, Positions };
@@ -67,8 +68,8 @@ enum class Target { CraftAll, BagSlot };
 // coordinates title and x "." y.
 std::string captureCaption(Target target, desktop::Point position);
 
-// The elapsed display for a state, or nothing when the state chooses no wording.
-std::optional<std::string> elapsedCaption(ClickerState clickerState, std::int32_t elapsedTicks);
+// The elapsed display in that wording, or nothing before any wording is chosen.
+std::optional<std::string> elapsedCaption(ElapsedWording wording, std::int32_t elapsedTicks);
 
 // The renewal delay: 700 to 900 ms, one draw of Random(201).
 std::int32_t renewalDelay();

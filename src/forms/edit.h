@@ -46,7 +46,8 @@ public:
     int selLength() const;  // 0 when nothing is selected
     void setCaretToEnd();
 
-    // Handlers run inside the error guard; an error is shown and the box goes on working.
+    // Handlers run inside the error guard; an error is shown and the box goes on working. A box holds one
+    // handler of each kind: a second call replaces the first.
     void onKeyPress(KeyPressHandler handler) { m_keyPress = std::move(handler); }
     void onChange(ChangeHandler handler) { m_change = std::move(handler); }
 

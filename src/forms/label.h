@@ -35,6 +35,7 @@ public:
     void setTextColor(const QColor& color);
     QColor textColor() const;
 
+    // One handler per label: a second call replaces the first.
     void onClick(ClickHandler handler) { m_click = std::move(handler); }
 
     // A wrapping label keeps its width and breaks its lines at it; its height and its painting wrap

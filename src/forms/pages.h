@@ -26,6 +26,7 @@ public:
     // Watches window (for its first show) and pages (for page changes).
     PageShowEvents(QWidget& window, QTabWidget& pages);
 
+    // One handler per page: a second call for the same page replaces the first.
     void onShow(QWidget& page, ShowHandler handler);
 
 protected:

@@ -57,6 +57,7 @@ public:
     // When the next tick falls due; nothing while the timer is disabled.
     std::optional<Clock::time_point> nextTick() const;
 
+    // One handler per timer: a second call replaces the first.
     void onTick(TickHandler handler) { m_tick = std::move(handler); }
 
     // While a tick is handled: when it fell due, or when it came if it came late. Elsewhere, and for a

@@ -2,17 +2,12 @@
 // The handlers themselves live in one file per page or subsystem beside this one.
 #include "Unit1.h"
 
-#include <QEvent>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
 #include <QPushButton>
 
-#include <array>
-#include <functional>
 #include <initializer_list>
-#include <iterator>
-#include <utility>
 
 #include "clicker/clicker.h"
 #include "forms/button.h"
@@ -38,47 +33,6 @@ constexpr int kWindowFontPixels = 11;
 // keys never arrive there, and the player should not wait for them.
 constexpr char kUnavailableNote[] =
     "注意：当前桌面不支持全局热键与模拟按键（需要X11或Windows），本页自动制造不可用。";
-
-// What a screen reader says for each input and result box: the labels that tell a sighted player what
-// the box holds (the column title, the row title, the unit). A currency amount's four boxes share the
-// title and differ in their unit. The two result labels say that a click copies them.
-void nameForScreenReaders(Ui::TForm1& ui) {
-    const std::pair<forms::Edit*, const char*> boxes[] = {
-        {ui.Edit1, "全部熟练度"},
-        {ui.Edit2, "已完成熟练度"},
-        {ui.Edit10, "完成1件装备增熟练度"},
-        {ui.Edit3, "生产1件装备所需材料⑴数量"},
-        {ui.Edit4, "生产1件装备所需材料⑵数量"},
-        {ui.Edit5, "材料⑴单价：银"},
-        {ui.Edit6, "材料⑵单价：银"},
-        {ui.Edit7, "这件装备卖NPC价格：银"},
-        {ui.Edit8, "1手玉=？金"},
-        {ui.Edit39, "制作20件装备所需时间（秒）"},
-        {ui.Edit40, "工具个数（个）"},
-        {ui.Edit41, "仙玉充值打折(如9.1折)"},
-        {ui.Edit42, "1手仙玉能换多少游戏币：金"},
-        {ui.Edit43, "1手仙玉能换多少游戏币：银"},
-        {ui.Edit44, "准备买入多少手仙玉（1手=100仙玉）：手"},
-        {ui.Edit53, "100元能买多少金【以您所了解的金价】：砖"},
-    };
-    for (const auto& [box, name] : boxes)
-        box->setAccessibleName(QString::fromUtf8(name));
-
-    const char* const units[] = {"砖", "金", "银", "铜"};
-    const std::pair<std::array<forms::Edit*, 4>, const char*> amounts[] = {
-        {{ui.Edit9, ui.Edit11, ui.Edit12, ui.Edit13}, "需要摆摊的物品单价："},
-        {{ui.Edit14, ui.Edit15, ui.Edit16, ui.Edit17}, "成功交易后你所获得："},
-        {{ui.Edit19, ui.Edit20, ui.Edit21, ui.Edit22}, "需要收购的物品单价："},
-        {{ui.Edit23, ui.Edit24, ui.Edit25, ui.Edit26}, "成功收购后你得支付："},
-        {{ui.Edit27, ui.Edit28, ui.Edit29, ui.Edit30}, "如果是相同物品你将从中获得利润："},
-    };
-    for (const auto& [amountBoxes, title] : amounts)
-        for (std::size_t i = 0; i < amountBoxes.size(); ++i)
-            amountBoxes[i]->setAccessibleName(QString::fromUtf8(title) + QString::fromUtf8(units[i]));
-
-    for (forms::Label* result : {ui.Label7, ui.lbl13})
-        result->setAccessibleDescription(QString::fromUtf8("单击复制到剪切板"));
-}
 }  // namespace
 
 TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, QWidget* parent)
@@ -95,7 +49,7 @@ TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, Q
         forms::applyWindowStyle(*this);
     }
     fitLabels();
-    nameForScreenReaders(*ui);
+    nameForScreenReaders();
     createTimers();
     m_pageShow = new forms::PageShowEvents(*this, *ui->PageControl1);
     forms::focusTabBarOnClick(*ui->PageControl1);
@@ -229,77 +183,4 @@ void TForm1::wireClicker() {
         addClickerNote("clickerUnavailable", kUnavailableNote);
     else if (m_situation.waylandSession)
         addClickerNote("clickerWaylandNote", clicker::kXWaylandNote);
-}
-
-namespace {
-// Runs an action whenever the watched widget gets a new size.
-class OnResize : public QObject {
-public:
-    OnResize(QWidget& watched, std::function<void()> action)
-        : QObject(&watched), m_action(std::move(action)) {
-        watched.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize)
-            m_action();
-        return false;
-    }
-
-private:
-    std::function<void()> m_action;
-};
-}  // namespace
-
-// Red like the page's other warnings. Its text is also its accessible name, so a screen reader reads it.
-void TForm1::addClickerNote(const char* name, std::string_view text) {
-    auto* note = new forms::Label(ui->ts1);
-    note->setObjectName(QString::fromLatin1(name));
-    note->setAutoSize(false);
-    note->setWordWrap(true);
-    note->setTextColor(forms::namedColor(QStringLiteral("red")));
-    note->setCaption(forms::qstr(text));
-    note->setAccessibleName(forms::qstr(text));
-    if (m_clickerNotes.empty())
-        new OnResize(*ui->ts1, [this] { layClickerNotes(); });
-    m_clickerNotes.push_back(note);
-    layClickerNotes();
-}
-
-// The page has room under the three group boxes on the left and, where the usage text ends early enough,
-// under it on the right. The notes go there in order, each as tall as its wrapped text; where they do not
-// fit in the page's own characters they take smaller ones.
-void TForm1::layClickerNotes() {
-    struct Room {
-        int left, top, width;
-    };
-    const int gap = 2;
-    const int bottom = ui->ts1->height();
-    const Room rooms[] = {{ui->grp3->x(), ui->grp3->geometry().bottom() + 1 + gap, ui->grp3->width()},
-                          {ui->lbl6->x(), ui->lbl6->geometry().bottom() + 1 + gap, ui->lbl6->width()}};
-    const int pixelSizes[] = {kWindowFontPixels, kWindowFontPixels - 1, kWindowFontPixels - 2,
-                              kWindowFontPixels - 3};
-    for (const int pixels : pixelSizes) {
-        int tops[] = {rooms[0].top, rooms[1].top};
-        bool placed = true;
-        for (forms::Label* note : m_clickerNotes) {
-            QFont font = note->font();
-            font.setPixelSize(pixels);
-            note->setFont(font);
-            std::size_t room = 0;
-            while (room < std::size(rooms) && tops[room] + note->heightForWidth(rooms[room].width) > bottom)
-                ++room;
-            if (room == std::size(rooms)) {
-                // Nowhere left: under the group boxes all the same, the last size being the smallest.
-                room = 0;
-                placed = false;
-            }
-            const int height = note->heightForWidth(rooms[room].width);
-            note->setGeometry(rooms[room].left, tops[room], rooms[room].width, height);
-            tops[room] += height + gap;
-        }
-        if (placed)
-            return;
-    }
 }

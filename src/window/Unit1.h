@@ -100,7 +100,7 @@ private:
     std::int32_t ToolTicks = 0;
     std::int32_t CycleTicks = 0;
     std::int32_t ElapsedTicks = 0;
-    clicker::ClickerState ClickerState = clicker::ClickerState::NotYetSet;
+    clicker::ElapsedWording ClickerState = clicker::ElapsedWording::NotYetSet;
 
     forms::Timer* Timer1 = nullptr;
     forms::Timer* tmr1 = nullptr;
@@ -110,6 +110,8 @@ private:
     forms::Timer* tmr5 = nullptr;
 
     void fitLabels();
+    // Screen-reader names for the boxes, from the labels beside them (spoken_names.cpp).
+    void nameForScreenReaders();
 
     // clicker: the back end (null: none), the capture, start and stop, the conversions of the cycle.
     void hotKey(std::int32_t id) noexcept override;
@@ -130,7 +132,8 @@ private:
     desktop::Clock::time_point tickMoment(const forms::Timer& timer);
     desktop::Desktop* m_desktop = nullptr;
     desktop::Situation m_situation;
-    // The page's notes on what cannot work here, in the free room at the foot of the page.
+    // The page's notes on what cannot work here, in the free room at the foot of the page
+    // (clicker_notes.cpp).
     void addClickerNote(const char* name, std::string_view text);
     void layClickerNotes();
     std::vector<forms::Label*> m_clickerNotes;

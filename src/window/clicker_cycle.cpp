@@ -115,7 +115,7 @@ void TForm1::tmr5Timer() {
 void TForm1::ts1Show() {
     ElapsedTicks = 0;
     CycleTicks = 0;
-    ClickerState = clicker::ClickerState::Idle;
+    ClickerState = clicker::ElapsedWording::Idle;
     Timer1->setEnabled(false);
     tmr4->setEnabled(true);
 }

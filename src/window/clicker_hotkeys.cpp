@@ -128,7 +128,7 @@ void TForm1::startCycle() {
     ui->Edit39->setEnabled(false);
     ui->Edit40->setEnabled(false);
     ElapsedTicks = 0;
-    ClickerState = clicker::ClickerState::Crafting;
+    ClickerState = clicker::ElapsedWording::Crafting;
 }
 
 // Both the stop (Delete) and the cycle's own end.
@@ -141,7 +141,7 @@ void TForm1::stopCycle() {
     tmr5->setEnabled(false);
     ui->Edit39->setEnabled(true);
     ui->Edit40->setEnabled(true);
-    ClickerState = clicker::ClickerState::Idle;
+    ClickerState = clicker::ElapsedWording::Idle;
     ElapsedTicks = 0;
     if (m_preciseTiming) {
         input().endPreciseTiming();

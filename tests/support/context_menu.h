@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace support {
+
 inline void inContextMenu(QWidget& widget, const std::function<void(QMenu&)>& act) {
     QTimer inMenu;  // destroyed with this frame, so it never fires after the menu is gone
     inMenu.setSingleShot(true);
@@ -76,3 +78,5 @@ inline QStringList contextMenuTexts(QWidget& widget) {
     });
     return texts;
 }
+
+}  // namespace support

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+namespace support {
+
 ModalCatcher::ModalCatcher() {
     m_poll.setInterval(5);
     connect(&m_poll, &QTimer::timeout, this, &ModalCatcher::poll);
@@ -22,3 +24,5 @@ void ModalCatcher::poll() {
     else
         box->reject();
 }
+
+}  // namespace support

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace support {
+
 struct SeenBox {
     QString title;
     QString text;
@@ -31,3 +33,5 @@ private:
     QTimer m_poll;
     std::vector<SeenBox> m_boxes;
 };
+
+}  // namespace support

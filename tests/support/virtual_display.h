@@ -8,10 +8,12 @@
 
 #include "support/child_process.h"
 
+namespace support {
+
 class VirtualDisplay {
 public:
     bool start() {
-        support::Pipe number;
+        Pipe number;
         if (!number.open())
             return false;
         // Xvfb writes its display number to its standard output once it accepts connections.
@@ -19,7 +21,7 @@ public:
                             -1, number.write))
             return false;
         number.closeWrite();
-        const std::optional<std::string> line = support::readLine(number.read, 20000);
+        const std::optional<std::string> line = readLine(number.read, 20000);
         if (!line || line->empty())
             return false;
         m_name = ":" + *line;
@@ -28,7 +30,7 @@ public:
     const std::string& name() const { return m_name; }
 
 private:
-    support::ChildProcess m_server;
+    ChildProcess m_server;
     std::string m_name;
 };
 
@@ -36,9 +38,10 @@ private:
 // on a click, with a synchronous button grab, as most managers do.
 class WindowManager {
 public:
+    // The display is openbox's alone: this process's DISPLAY stays as it was, for the caller to set.
     bool start(const std::string& display) {
-        setenv("DISPLAY", display.c_str(), 1);
-        return m_manager.start({"openbox", "--sm-disable"}) && waitUntilManaging(display);
+        return m_manager.start({"env", "DISPLAY=" + display, "openbox", "--sm-disable"}) &&
+               waitUntilManaging(display);
     }
 
 private:
@@ -64,5 +67,7 @@ private:
         return managing;
     }
 
-    support::ChildProcess m_manager;
+    ChildProcess m_manager;
 };
+
+}  // namespace support

@@ -44,7 +44,7 @@ public:
     std::int32_t& ToolTicks() const { return m_form.ToolTicks; }
     std::int32_t& CycleTicks() const { return m_form.CycleTicks; }
     std::int32_t& ElapsedTicks() const { return m_form.ElapsedTicks; }
-    clicker::ClickerState& ClickerState() const { return m_form.ClickerState; }
+    clicker::ElapsedWording& ClickerState() const { return m_form.ClickerState; }
 
     // The page at this index of PageControl1 (0 crafting, 1 stall, 2 clicker, 3 jade), as a click on its
     // tab shows it.

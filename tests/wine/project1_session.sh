@@ -14,10 +14,11 @@
 #     window has the X focus, and the key 1 and the clicks of a two-tool cycle arrive at game_window.exe,
 #     a Wine window standing for the game (Wine's synthesised input reaches only Wine windows).
 # Usage: project1_session.sh <Project1.exe> <game_window.exe> <Wine prefix> <DLL folders, ':'-separated>
-#                            <work dir>
+#                            <work dir> <window_screenshots.exe>
 set -euo pipefail
 program=$1
 game=$2
+screenshots=$6
 mkdir -p "$5"
 work=$(cd "$5" && pwd)
 # shellcheck source=tests/wine/wine-env.sh
@@ -75,6 +76,26 @@ XVFB_LOG=$work/xvfb.log start_xvfb 1024x768x24 -noreset
 wine_server_ready 1
 echo "Xvfb on $DISPLAY, WINEPREFIX=$WINEPREFIX"
 
+# ---- Where the controls lie ----
+# window_screenshots.exe shows the same window under this Wine, with the same Qt, style and fonts as
+# Project1.exe, and writes each control's geometry by object name (layout/geometry.txt, client
+# coordinates; "tab:<page>" for a page's tab). The clicks below aim at the centres it gives, so that a
+# control moved in Unit1.ui moves them too. The host build's offscreen geometry is not quite this one:
+# under Wine's Windows style each page's controls lie a pixel lower.
+(cd "$work" && exec timeout 120 wine "$screenshots" layout >layout.log 2>&1) ||
+  fail "window_screenshots.exe did not write the window's geometry"
+geometry=$work/layout/geometry.txt
+declare -A centre_x centre_y
+while read -r name x y w h; do
+  centre_x[$name]=$((x + w / 2)) centre_y[$name]=$((y + h / 2))
+done <"$geometry"
+# The centre of a control into cx and cy; a name the window lacks fails the session.
+centre_of() {
+  [ -n "${centre_x[$1]:-}" ] || fail "no control $1 in $geometry"
+  cx=${centre_x[$1]} cy=${centre_y[$1]}
+}
+# ---- end of where the controls lie ----
+
 # The game first: the window started later lies above it.
 : >"$work/game.log"
 (cd "$work" && exec timeout 300 wine "$game" 280 >game.log 2>game.err) &
@@ -96,14 +117,14 @@ click_at() {
   xdotool mousemove --sync $((origin_x + $1)) $((origin_y + $2)) click "${3:-1}"
   sleep 0.2
 }
-# Centres of the controls used below, from the form: the tabs, then the stall page's price and
-# proceeds boxes (brick, gold, silver, copper), the crafting page's start button and result label.
-tabs=(46 154 278 397)
-price_boxes=(28 85 144 203)
-proceeds_boxes=(327 385 444 502)
-boxes_y=98
+# The controls used below: the pages, then the stall page's price and proceeds boxes (brick, gold,
+# silver, copper).
+pages=(TabSheet1 TabSheet2 ts1 ts2)
+price_boxes=(Edit9 Edit11 Edit12 Edit13)
+proceeds_boxes=(Edit14 Edit15 Edit16 Edit17)
 show_page() {
-  click_at "${tabs[$1 - 1]}" 9
+  centre_of "tab:${pages[$1 - 1]}"
+  click_at "$cx" "$cy"
   sleep 0.5
 }
 
@@ -153,9 +174,12 @@ solid() {
   *) echo "$1" ;;
   esac
 }
-# btn1 (快速计算) in the button text colour, Button1 (开始计算) in its red.
-check "btn1's caption is black" "$(solid "$(stroke_share "$work/page-4.png" 224 150 56 16 0,0,0)")" solid
-check "Button1's caption is red" "$(solid "$(stroke_share "$work/page-1.png" 21 213 313 18 255,0,0)")" solid
+# btn1 (快速计算) in the button text colour, Button1 (开始计算) in its red; each looked at in an area
+# about the button's centre, inside its frame.
+centre_of btn1
+check "btn1's caption is black" "$(solid "$(stroke_share "$work/page-4.png" $((cx - 28)) $((cy - 7)) 56 16 0,0,0)")" solid
+centre_of Button1
+check "Button1's caption is red" "$(solid "$(stroke_share "$work/page-1.png" $((cx - 156)) $((cy - 8)) 313 18 255,0,0)")" solid
 
 # The stall page: 1 gold sells for 95 silver; 2 brick 35 gold 60 silver 75 copper for 2 brick 23 gold
 # 82 silver 71 copper.
@@ -164,14 +188,16 @@ sale_rows=("0 1 0 0" "0 0 95 0" "2 35 60 75" "2 23 82 71")
 for row in 0 2; do
   read -r -a price <<<"${sale_rows[row]}"
   for i in 0 1 2 3; do
-    xdotool mousemove --sync $((origin_x + price_boxes[i])) $((origin_y + boxes_y)) click --repeat 2 --delay 80 1
+    centre_of "${price_boxes[i]}"
+    xdotool mousemove --sync $((origin_x + cx)) $((origin_y + cy)) click --repeat 2 --delay 80 1
     xdotool type --delay 60 "${price[i]}"
   done
   sleep 0.3
   proceeds=""
   for i in 0 1 2 3; do
     printf '' | xclip -selection clipboard
-    proceeds+="${proceeds:+ }$(copy_box "${proceeds_boxes[i]}" "$boxes_y")"
+    centre_of "${proceeds_boxes[i]}"
+    proceeds+="${proceeds:+ }$(copy_box "$cx" "$cy")"
   done
   check "proceeds of ${sale_rows[row]}" "$proceeds" "${sale_rows[row + 1]}"
 done
@@ -180,8 +206,10 @@ import -window "$window" "$work/stall.png"
 # The crafting page: the defaults' plan, copied by a click on the result label.
 show_page 1
 printf '' | xclip -selection clipboard
-click_at 280 221
-click_at 391 28
+centre_of Button1
+click_at "$cx" "$cy"
+centre_of Label7
+click_at "$cx" "$cy"
 wait_for 10 test -n "$(clipboard)" || true
 box=""
 wait_for 10 message_box || true
@@ -212,9 +240,10 @@ fi
 # The clicker: N = 1 second per tool into Edit39, M = 2 tools into Edit40.
 xdotool windowfocus --sync "$window"
 show_page 3
-for box_and_text in "183 216 1" "118 257 2"; do
-  read -r x y text <<<"$box_and_text"
-  xdotool mousemove --sync $((origin_x + x)) $((origin_y + y)) click --repeat 2 --delay 80 1
+for box_and_text in "Edit39 1" "Edit40 2"; do
+  read -r name text <<<"$box_and_text"
+  centre_of "$name"
+  xdotool mousemove --sync $((origin_x + cx)) $((origin_y + cy)) click --repeat 2 --delay 80 1
   xdotool type --delay 60 "$text"
 done
 sleep 0.3

@@ -10,10 +10,8 @@ target_link_libraries(win32_driver PRIVATE calc_desktop_native)
 
 # The back end on a real X server: hot keys from XTest, the cursor both ways, synthesised clicks and key 1
 # into a Wine window. run_wine_test.sh plays the player's side with xdotool.
-add_executable(wine_desktop_driver ${CMAKE_CURRENT_LIST_DIR}/wine_desktop_driver.cpp
-                                   ${PROJECT_SOURCE_DIR}/src/desktop/win32_desktop.cpp)
-target_include_directories(wine_desktop_driver PRIVATE ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(wine_desktop_driver PRIVATE user32 winmm)
+add_executable(wine_desktop_driver ${CMAKE_CURRENT_LIST_DIR}/wine_desktop_driver.cpp)
+target_link_libraries(wine_desktop_driver PRIVATE calc_desktop_native user32)
 
 # A window standing for the game in the session of Project1.exe under Wine.
 add_executable(game_window ${CMAKE_CURRENT_LIST_DIR}/game_window.cpp)
@@ -37,7 +35,8 @@ if(CALC_REGISTER_TESTS)
     string(REPLACE ";" ":" calc_dll_folders "${CALC_WINE_DLL_FOLDERS}")
     add_test(NAME project1_wine_session
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/project1_session.sh $<TARGET_FILE:Project1> $<TARGET_FILE:game_window>
-                     ${CALC_WINE_PREFIX}-x ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/project1_session)
+                     ${CALC_WINE_PREFIX}-x ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/project1_session
+                     $<TARGET_FILE:window_screenshots>)
     # The players' zip, unpacked and started.
     add_test(NAME windows_zip COMMAND ${CMAKE_CURRENT_LIST_DIR}/zip_check.sh ${CMAKE_BINARY_DIR} ${CALC_WINE_PREFIX}-x
                                       ${CMAKE_CURRENT_BINARY_DIR}/windows_zip)

@@ -1,0 +1,233 @@
+#pragma once
+// The player's hands in the X11 tests: an X client of the test's own that presses keys through XTest as
+// separate requests, moves the pointer, clicks, and holds keys as another program would; and a finger
+// resting on one key for as long as the test says.
+#include <QTest>
+
+#include <X11/keysym.h>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace support {
+
+// The player's hands: an X client of its own that presses keys through XTest and moves the pointer.
+class Player {
+public:
+    // On the display given, or on DISPLAY's.
+    explicit Player(const std::string& display = {}) {
+        int screenNumber = 0;
+        m_connection = xcb_connect(display.empty() ? nullptr : display.c_str(), &screenNumber);
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+        for (int i = 0; i < screenNumber; ++i)
+            xcb_screen_next(&it);
+        m_screen = it.data;
+        m_keySymbols = xcb_key_symbols_alloc(m_connection);
+    }
+    ~Player() {
+        xcb_key_symbols_free(m_keySymbols);
+        xcb_disconnect(m_connection);
+    }
+
+    xcb_keycode_t keycode(xcb_keysym_t keysym) {
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_keySymbols, keysym);
+        const xcb_keycode_t code = codes != nullptr ? codes[0] : 0;
+        std::free(codes);
+        return code;
+    }
+
+    // Press and release in one batch, as no finger does; kept for the lock keys and one comparison.
+    void tap(xcb_keycode_t code) {
+        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+    }
+    void tapKey(xcb_keysym_t keysym) { tap(keycode(keysym)); }
+
+    // Presses the keys in order (Shift, then Tab), then releases them in reverse order, each a request
+    // of its own with a moment between them in which the program's events run.
+    void chord(std::initializer_list<xcb_keysym_t> keysyms) {
+        std::vector<xcb_keycode_t> codes;
+        for (const xcb_keysym_t keysym : keysyms)
+            codes.push_back(keycode(keysym));
+        for (const xcb_keycode_t code : codes)
+            step(XCB_KEY_PRESS, code);
+        for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+            step(XCB_KEY_RELEASE, *it);
+    }
+
+    // The press, then the release after the given time, as two requests sent apart. The program runs in
+    // this process and may block (the start's wait): the hand is a thread of its own, and this one
+    // goes on running the program's events meanwhile.
+    void hold(xcb_keysym_t keysym, int milliseconds) {
+        std::thread hand = holdAside(keysym, milliseconds);
+        while (!m_handDone)
+            QTest::qWait(5);
+        hand.join();
+    }
+    std::thread holdAside(xcb_keysym_t keysym, int milliseconds, std::function<void()> before = {}) {
+        m_handDone = false;
+        const xcb_keycode_t code = keycode(keysym);
+        return std::thread([this, code, milliseconds, before = std::move(before)] {
+            if (before)
+                before();
+            xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            sync();
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            sync();
+            m_handDone = true;
+        });
+    }
+    bool handDone() const { return m_handDone; }
+
+    void moveTo(std::int16_t x, std::int16_t y) {
+        xcb_warp_pointer(m_connection, XCB_NONE, m_screen->root, 0, 0, 0, 0, x, y);
+        sync();
+    }
+
+    void click(std::uint8_t button) {
+        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+    }
+
+    // The player clicks into a window: it gets the keyboard focus.
+    void focus(xcb_window_t window) {
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        sync();
+    }
+
+    std::uint16_t modifierState() {
+        xcb_query_pointer_reply_t* reply =
+            xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_screen->root), nullptr);
+        const std::uint16_t state = reply != nullptr ? reply->mask & 0xff : 0;
+        std::free(reply);
+        return state;
+    }
+
+    // Toggles Caps Lock and NumLock until they are as asked.
+    bool setLocks(bool capsLock, bool numLock) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const std::uint16_t state = modifierState();
+            if (((state & kCapsLockMask) != 0) == capsLock && ((state & kNumLockMask) != 0) == numLock)
+                return true;
+            if (((state & kCapsLockMask) != 0) != capsLock)
+                tapKey(XK_Caps_Lock);
+            if (((state & kNumLockMask) != 0) != numLock)
+                tapKey(XK_Num_Lock);
+        }
+        return false;
+    }
+
+    // Holds a key as another program would; false when that fails.
+    bool grab(xcb_keycode_t code) {
+        xcb_generic_error_t* error =
+            xcb_request_check(m_connection, xcb_grab_key_checked(m_connection, 1, m_screen->root, 0, code,
+                                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        std::free(error);
+        return error == nullptr;
+    }
+
+    // Gives a keycode without symbols the keysym, as a keyboard layout change would.
+    xcb_keycode_t mapSpareKeycodeTo(xcb_keysym_t keysym) {
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+            m_connection,
+            xcb_get_keyboard_mapping(m_connection, static_cast<xcb_keycode_t>(first),
+                                     static_cast<std::uint8_t>(count)),
+            nullptr);
+        if (reply == nullptr)
+            return 0;
+        const int perKeycode = reply->keysyms_per_keycode;
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
+        xcb_keycode_t spare = 0;
+        for (int i = count - 1; i >= 0 && spare == 0; --i) {
+            bool empty = true;
+            for (int j = 0; j < perKeycode; ++j)
+                empty = empty && keysyms[i * perKeycode + j] == 0;
+            if (empty)
+                spare = static_cast<xcb_keycode_t>(first + i);
+        }
+        if (spare != 0) {
+            std::vector<xcb_keysym_t> row(static_cast<std::size_t>(perKeycode), 0);
+            row[0] = keysym;
+            xcb_change_keyboard_mapping(m_connection, 1, spare, static_cast<std::uint8_t>(perKeycode),
+                                        row.data());
+            sync();
+        }
+        std::free(reply);
+        return spare;
+    }
+
+    // Xvfb's keyboard puts NumLock on Mod2.
+    static constexpr std::uint16_t kCapsLockMask = XCB_MOD_MASK_LOCK, kNumLockMask = XCB_MOD_MASK_2;
+
+private:
+    void sync() {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+    void step(std::uint8_t type, xcb_keycode_t code) {
+        xcb_test_fake_input(m_connection, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+        QTest::qWait(60);
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_screen_t* m_screen;
+    xcb_key_symbols_t* m_keySymbols;
+    std::atomic<bool> m_handDone{true};
+};
+
+// A finger resting on one key: the press and the release are requests of their own, sent when the test
+// says, with the key's auto-repeat off meanwhile. A repeat is a release and a press again, and the first
+// repeat's release would stand in for the finger's own.
+class Finger {
+public:
+    Finger(const std::string& display, xcb_keycode_t code)
+        : m_connection(xcb_connect(display.c_str(), nullptr)), m_code(code) {
+        setRepeat(XCB_AUTO_REPEAT_MODE_OFF);
+    }
+    ~Finger() {
+        if (m_down)
+            lift();
+        setRepeat(XCB_AUTO_REPEAT_MODE_DEFAULT);
+        xcb_disconnect(m_connection);
+    }
+    void press() { send(XCB_KEY_PRESS); }
+    void lift() { send(XCB_KEY_RELEASE); }
+
+private:
+    void send(std::uint8_t type) {
+        xcb_test_fake_input(m_connection, type, m_code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        m_down = type == XCB_KEY_PRESS;
+        sync();
+    }
+    void setRepeat(std::uint32_t mode) {
+        const std::uint32_t values[] = {m_code, mode};
+        xcb_change_keyboard_control(m_connection, XCB_KB_KEY | XCB_KB_AUTO_REPEAT_MODE, values);
+        sync();
+    }
+    void sync() {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_keycode_t m_code;
+    bool m_down = false;
+};
+
+}  // namespace support
