@@ -149,8 +149,7 @@ QColor colourOfNextHint() {
     return QColor(red, green, blue);
 }
 
-const QString kWaylandNote =
-    QString::fromUtf8(clicker::kXWaylandNote.data(), clicker::kXWaylandNote.size());
+const QString kWaylandNote = QString::fromUtf8(clicker::kXWaylandNote.data(), clicker::kXWaylandNote.size());
 
 // A note of the clicker's page: on the page, red, read by screen readers, its whole text inside it, and
 // clear of every other control of the page and of the other notes.

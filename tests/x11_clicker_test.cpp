@@ -599,8 +599,7 @@ TEST_F(X11ClickerTest, ThePageNamesTheHotKeyAnotherProgramHolds) {
 
 TEST_F(X11ClickerTest, UnderAWaylandSessionThePageSaysWhichWindowsTheInputReaches) {
     EXPECT_FALSE(m_native.situation.waylandSession) << "a plain X11 session";
-    const QString expected =
-        QString::fromUtf8(clicker::kXWaylandNote.data(), clicker::kXWaylandNote.size());
+    const QString expected = QString::fromUtf8(clicker::kXWaylandNote.data(), clicker::kXWaylandNote.size());
     struct Row {
         const char* name;
         std::vector<std::pair<const char*, const char*>> variables;
