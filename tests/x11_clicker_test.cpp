@@ -194,6 +194,20 @@ protected:
         m_player->moveTo(0, 0);
     }
 
+    // Until the recorder has logged that many bag clicks since its given()[from], or a few seconds
+    // have passed (false): the tests then count what came.
+    bool waitForBagClicks(std::size_t from, int count) {
+        return QTest::qWaitFor(
+            [&] {
+                const std::vector<Given> all = m_game->given();
+                int clicks = 0;
+                for (std::size_t i = from; i < all.size(); ++i)
+                    clicks += all[i].kind == "button-up" && all[i].what == "3";
+                return clicks >= count;
+            },
+            5000);
+    }
+
     // No press of a hot key reached the game (their releases do: the press was the program's).
     void expectNoHotKeyPressGiven() {
         for (const std::string& press : m_game->presses())
@@ -431,6 +445,9 @@ TEST_F(X11ClickerTest, AHeldInsertStartsTheCycleWithTheToolKeyForTheGame) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return stateOf(*form) == kCrafting; }, 10000));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return stateOf(*form) == kIdle && !timerOf(*form, "tmr5").enabled(); }, 30000));
+        // The recorder logs what the server hands it a moment later on a loaded machine: the last bag
+        // click may not be in its log yet.
+        EXPECT_TRUE(waitForBagClicks(before, 2));
         ASSERT_TRUE(m_game->waitForReleases());
 
         // N = 1, M = 2: key 1, craft all, a bag click; the renewal's key 1 and craft all; the last bag
@@ -498,6 +515,7 @@ TEST_F(X11ClickerTest, EveryRunMakesNTimesMBagClicks) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return stateOf(*form) == kCrafting; }, 10000));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return stateOf(*form) == kIdle && !timerOf(*form, "tmr5").enabled(); }, 60000));
+        EXPECT_TRUE(waitForBagClicks(0, run.n * run.m));
         ASSERT_TRUE(m_game->waitForReleases());
         const std::vector<std::string> presses = m_game->presses();
         const std::string bag = "button 3@" + std::to_string(kBagX) + "," + std::to_string(kBagY);
