@@ -186,9 +186,10 @@ if(UNIX AND NOT APPLE)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
   # The Qt and C++ libraries come from dpkg-shlibdeps; the captions are Chinese and need a CJK font, which
-  # no library names.
+  # no library names, and a Wayland session without an X server needs Qt's Wayland plug-in, which Qt
+  # loads at run time.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk, qt6-wayland")
   # Wine's free Tahoma gives the Latin text the widths the captions were laid out for.
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-wine")
 elseif(WIN32)

@@ -150,8 +150,7 @@ QColor colourOfNextHint() {
     return QColor(red, green, blue);
 }
 
-const QString kWaylandNote =
-    QString::fromUtf8("注意：Wayland下热键与点击只对X11窗口（如Wine游戏）有效，对原生Wayland窗口无效。");
+const QString kWaylandNote = QString::fromUtf8(clicker::kXWaylandNote.data(), clicker::kXWaylandNote.size());
 
 // A note of the clicker's page: on the page, red, read by screen readers, its whole text inside it, and
 // clear of every other control of the page and of the other notes.

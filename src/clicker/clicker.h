@@ -49,9 +49,13 @@ inline constexpr std::string_view kElevatedGameNote =
 // The page's note when the system refused the synthesised keys or clicks (its error code given).
 std::string inputRefusedNote(std::int64_t code);
 
-// The page's note under a Wayland session, where the X11 input reaches only X11 windows.
+// The page's note under a Wayland session, where the program runs through XWayland: the X server sees
+// keys only while one of its windows (the game under Wine, this window) is in front, so the hot keys,
+// Delete included, work only then; a synthesised key goes to the X window with the focus, so key 1 is
+// lost while a Wayland window is in front, though the clicks still reach the game under the pointer;
+// and the pointer the compositor draws does not follow the synthesised moves.
 inline constexpr std::string_view kXWaylandNote =
-    "注意：Wayland下热键与点击只对X11窗口（如Wine游戏）有效，对原生Wayland窗口无效。";
+    "Wayland：热键(含Delete)只在游戏或本窗口在前台时有效；否则键1丢失而点击照常；指针看似不动。";
 
 // The game's shortcut key that holds the crafting tool.
 inline constexpr std::uint32_t kToolKey = desktop::kVk1;

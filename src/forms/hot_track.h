@@ -6,6 +6,12 @@ namespace forms {
 
 QColor systemHotTrackColor();
 
+// The contrast ratio of two colours, 1 (the same) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
+
+// 3 to 1 is the least contrast at which text of the window's sizes still reads.
+inline constexpr double kLeastContrast = 3.0;
+
 // The hot-track colour as the window draws its text in it: the system's own, unless it would be
 // unreadable on the window's face (Wine's default theme gives a light grey, 224 224 224, on a face of
 // 245 245 245); then Windows' own default, #0066CC.
