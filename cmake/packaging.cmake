@@ -124,6 +124,20 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   calc_debian_origin(${calc_libstdcxx} calc_gcc_copyright CALC_GCC_SOURCE)
   calc_debian_origin(${calc_winpthread} calc_winpthreads_copyright CALC_WINPTHREADS_SOURCE)
   string(REGEX REPLACE " .*" "" CALC_GCC_SOURCE_NAME "${CALC_GCC_SOURCE}")
+  # The GCC whose run-time the zip carries, as its Debian package names it (12.2.0-14+...): the compiler's
+  # own version macros say 12.0.0 in Debian's MinGW-w64 build.
+  set(CALC_GCC_VERSION ${CMAKE_CXX_COMPILER_VERSION})
+  get_filename_component(calc_libstdcxx_file "${calc_libstdcxx}" REALPATH)
+  execute_process(COMMAND dpkg-query -S "${calc_libstdcxx_file}" OUTPUT_VARIABLE calc_owner RESULT_VARIABLE calc_status
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(calc_status EQUAL 0)
+    string(REGEX REPLACE ":.*" "" calc_owner "${calc_owner}")
+    execute_process(COMMAND dpkg-query -W "-f=\${Version}" ${calc_owner} OUTPUT_VARIABLE calc_gcc_package_version
+                    ERROR_QUIET)
+    if(calc_gcc_package_version MATCHES "^([0-9]+\\.[0-9]+\\.[0-9]+)")
+      set(CALC_GCC_VERSION ${CMAKE_MATCH_1})
+    endif()
+  endif()
   string(REGEX REPLACE " .*" "" CALC_WINPTHREADS_SOURCE_NAME "${CALC_WINPTHREADS_SOURCE}")
   set(CALC_QT_VERSION ${Qt6_VERSION})
   set(CALC_QT_SOURCE "${Qt6_VERSION}+dfsg")
@@ -172,9 +186,10 @@ if(UNIX AND NOT APPLE)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
   # The Qt and C++ libraries come from dpkg-shlibdeps; the captions are Chinese and need a CJK font, which
-  # no library names.
+  # no library names, and a Wayland session without an X server needs Qt's Wayland plug-in, which Qt
+  # loads at run time.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk, qt6-wayland")
   # Wine's free Tahoma gives the Latin text the widths the captions were laid out for.
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-wine")
 elseif(WIN32)

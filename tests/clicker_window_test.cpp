@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -147,8 +148,7 @@ void append(std::vector<Call>& calls, const std::vector<Call>& more) {
 const QColor kFirstHint(219, 8, 0);
 const QColor kSecondHint(171, 69, 51);
 
-const QString kWaylandNote =
-    QString::fromUtf8("注意：Wayland下热键与点击只对X11窗口（如Wine游戏）有效，对原生Wayland窗口无效。");
+const QString kWaylandNote = QString::fromUtf8(clicker::kXWaylandNote.data(), clicker::kXWaylandNote.size());
 
 // A note of the clicker's page: on the page, red, read by screen readers, its whole text inside it, and
 // clear of every other control of the page and of the other notes.
@@ -298,6 +298,205 @@ TEST(ClickerNotes, AWaylandSessionIsToldByEitherVariable) {
                      (row.waylandDisplay ? row.waylandDisplay : "(unset)"));
         EXPECT_EQ(desktop::isWaylandSession(row.sessionType, row.waylandDisplay), row.wayland);
     }
+}
+
+// ---- what the back end reports: the game's standing and the failed calls ----
+
+// The messages of the desktop category while it lives, each as "category: text".
+class DesktopLog {
+public:
+    DesktopLog() {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(collect);
+    }
+    ~DesktopLog() {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    DesktopLog(const DesktopLog&) = delete;
+    DesktopLog& operator=(const DesktopLog&) = delete;
+    const QStringList& lines() const { return m_lines; }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (s_lines != nullptr && context.category != nullptr &&
+            QLatin1String(context.category) == QLatin1String(lcDesktop().categoryName()))
+            s_lines->append(QLatin1String(context.category) + QStringLiteral(": ") + message);
+    }
+    static inline QStringList* s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+const QString kElevatedGameNote =
+    QString::fromUtf8("注意：游戏以管理员身份运行，本程序也要以管理员身份运行。");
+
+forms::Label* noteOf(TForm1& form, const char* name) {
+    return form.findChild<forms::Label*>(QString::fromLatin1(name));
+}
+
+TEST_F(ClickerTest, AGameOfHigherIntegrityIsToldAtTheStartAndTheCycleGoesOn) {
+    using desktop::ForegroundStanding;
+    struct Row {
+        const char* name;
+        ForegroundStanding standing;
+        bool note;
+    };
+    const Row rows[] = {
+        {"our own window", ForegroundStanding::Ours, false},
+        {"a process of lower integrity", ForegroundStanding::Lower, false},
+        {"a process of our integrity", ForegroundStanding::Same, false},
+        {"a game run as administrator", ForegroundStanding::Higher, true},
+        {"a process that cannot be read", ForegroundStanding::Unreadable, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clicker fresh;
+        fresh.prepare("3", "2");
+        fresh.desk.setForeground(row.standing);
+        fresh.press(kVkInsert);
+        auto* note = noteOf(fresh.form, "clickerElevatedGame");
+        if (row.note) {
+            ASSERT_NE(note, nullptr);
+            expectReadableNote(fresh.form, *note, kElevatedGameNote);
+        } else {
+            EXPECT_EQ(note, nullptr);
+        }
+        // Asked once, before key 1; the start's input goes out all the same.
+        const std::vector<std::string> seen = [&] {
+            std::vector<std::string> what;
+            for (const Call& call : fresh.desk.calls())
+                if (call.what.rfind("foregroundStanding", 0) == 0 || call.what.rfind("keyDown", 0) == 0)
+                    what.push_back(call.what.substr(0, call.what.find(' ')));
+            return what;
+        }();
+        EXPECT_EQ(seen, (std::vector<std::string>{"foregroundStanding", "keyDown"}));
+        EXPECT_EQ(fresh.countOf("mouseDown left"), 1);
+        EXPECT_TRUE(fresh.timer("tmr1").enabled() && fresh.timer("tmr3").enabled() &&
+                    fresh.timer("tmr5").enabled());
+    }
+}
+
+TEST(ClickerNotes, AnElevatedGameIsToldBesideAHeldKey) {
+    // A second copy of the program that got only Insert, started while the game runs as administrator.
+    desktop::FakeDesktop desk;
+    desk.holdElsewhere(kVkDelete);
+    TForm1 form(&desk);
+    support::Controls controls(form);
+    desk.placeCursor(desktop::Point{5, 6});
+    ASSERT_TRUE(desk.pressKey(kVkPrior));
+    ASSERT_TRUE(desk.pressKey(kVkNext));
+    controls.edit("Edit39").setText(QStringLiteral("3"));
+    controls.edit("Edit40").setText(QStringLiteral("2"));
+    desk.setForeground(desktop::ForegroundStanding::Higher);
+    ASSERT_TRUE(desk.pressKey(kVkInsert));
+    auto* held = noteOf(form, "clickerHeldKeys");
+    auto* elevated = noteOf(form, "clickerElevatedGame");
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(elevated, nullptr);
+    expectReadableNote(form, *held, QString::fromUtf8("注意：Delete键被其他程序占用，其他热键仍可用。"));
+    expectReadableNote(form, *elevated, kElevatedGameNote);
+}
+
+TEST_F(ClickerTest, EachRenewalReadsTheGamesStandingAgain) {
+    using desktop::ForegroundStanding;
+    prepare("1", "5");
+    press(kVkInsert);
+    EXPECT_EQ(noteOf(form, "clickerElevatedGame"), nullptr);
+    // The player restarts the game as administrator between two tools; the next renewal tells.
+    const std::pair<ForegroundStanding, bool> renewals[] = {
+        {ForegroundStanding::Higher, true},
+        {ForegroundStanding::Unreadable, true},  // nothing read: the note stays as it was
+        {ForegroundStanding::Same, false},
+        {ForegroundStanding::Unreadable, false},
+    };
+    for (const auto& [standing, note] : renewals) {
+        SCOPED_TRACE(static_cast<int>(standing));
+        desk.setForeground(standing);
+        second();
+        renewal();
+        EXPECT_EQ(noteOf(form, "clickerElevatedGame") != nullptr, note);
+        EXPECT_TRUE(timer("tmr3").enabled()) << "the cycle goes on";
+    }
+    EXPECT_EQ(countOf("keyDown 0x31"), 5);
+    EXPECT_EQ(form.findChildren<forms::Label*>(QStringLiteral("clickerElevatedGame")).size(), 0);
+}
+
+TEST(ClickerDiagnostics, EveryFailedCallReachesTheLogAndWhatThePlayerCanActOnThePage) {
+    struct Row {
+        const char* name;
+        std::function<void(desktop::FakeDesktop&)> failing;
+        const char* heldNote;    // null: none
+        const char* failedNote;  // null: none
+        std::vector<const char*> logged;
+    };
+    const Row rows[] = {
+        {"the hot keys' window cannot be made",
+         [](desktop::FakeDesktop& desk) { desk.failHotKeyWindow(1400); },
+         nullptr,
+         "注意：PageUp、PageDown、Insert、Delete、Home键注册失败（系统错误1400），按了无效。",
+         {"the hot-key window", "the hot-key window", "the hot-key window", "the hot-key window",
+          "the hot-key window"}},
+        {"one key refused, another held elsewhere",
+         [](desktop::FakeDesktop& desk) {
+             desk.failRegistration(kVkInsert, 87);
+             desk.holdElsewhere(kVkHome);
+         },
+         "注意：Home键被其他程序占用，其他热键仍可用。",
+         "注意：Insert键注册失败（系统错误87），按了无效。",
+         {"registerHotKey 0x2D", "registerHotKey 0x24: held elsewhere"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DesktopLog log;
+        desktop::FakeDesktop desk;
+        row.failing(desk);
+        TForm1 form(&desk);
+        for (const auto& [name, text] :
+             {std::pair{"clickerHeldKeys", row.heldNote}, {"clickerFailedKeys", row.failedNote}}) {
+            auto* note = noteOf(form, name);
+            if (text == nullptr) {
+                EXPECT_EQ(note, nullptr) << name;
+                continue;
+            }
+            ASSERT_NE(note, nullptr) << name;
+            expectReadableNote(form, *note, QString::fromUtf8(text));
+        }
+        QStringList expected;
+        for (const char* line : row.logged)
+            expected << QStringLiteral("lansha.desktop: ") + QString::fromUtf8(line);
+        EXPECT_EQ(log.lines(), expected);
+    }
+}
+
+TEST_F(ClickerTest, RefusedInputIsToldOnceUntilTheNextStart) {
+    DesktopLog log;
+    prepare("1", "3");
+    desk.failInput(5);
+    press(kVkInsert);
+    second();
+    auto* note = noteOf(form, "clickerInputRefused");
+    ASSERT_NE(note, nullptr);
+    expectReadableNote(form, *note,
+                       QString::fromUtf8("注意：系统拒绝了模拟点击和按键（错误5），游戏收不到。"));
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("lansha.desktop: keyDown 0x31: refused")})
+        << "one line, not one for each refused event";
+    EXPECT_TRUE(timer("tmr1").enabled()) << "the cycle goes on";
+
+    desk.failInput(0);
+    press(kVkInsert);
+    EXPECT_EQ(noteOf(form, "clickerInputRefused"), nullptr) << "accepted again at the next start";
+    desk.failInput(1450);
+    second();
+    ASSERT_NE(noteOf(form, "clickerInputRefused"), nullptr) << "refused again";
+    EXPECT_EQ(log.lines().size(), 2);
+
+    // The foreground's standing that cannot be read goes to the log only.
+    desk.setForeground(desktop::ForegroundStanding::Unreadable);
+    desk.failInput(0);
+    press(kVkInsert);
+    EXPECT_EQ(log.lines().size(), 3);
+    EXPECT_EQ(log.lines().back(), QStringLiteral("lansha.desktop: the foreground window's process"));
 }
 
 TEST_F(ClickerTest, HomeArrivesAndDoesNothing) {

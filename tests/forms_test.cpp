@@ -14,8 +14,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -581,6 +583,43 @@ TEST(TimerSchedule, TicksMissedWhileTheThreadWasBusyComeAsOne) {
     timer.setEnabled(false);
 }
 
+// Two timers enabled at the same moment, one with half the other's interval: its first tick arms its
+// registration anew, so at the second moment the two registrations were armed in the one order or in
+// the other, and the event loop wakes whichever it was told to wake first. The ticks of that moment
+// still run in the order the timers were enabled.
+TEST(TimerSchedule, TicksDueAtTheSameMomentRunInTheOrderTheirTimersWereEnabled) {
+    struct Row {
+        const char* what;
+        int firstInterval, secondInterval;
+        std::vector<char> order;
+    };
+    const Row rows[] = {
+        {"the timer enabled first armed last", 60, 120, {'1', '1', '2'}},
+        {"the timer enabled first armed first", 120, 60, {'2', '1', '2'}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        forms::Timer first, second;
+        first.setInterval(row.firstInterval);
+        second.setInterval(row.secondInterval);
+        std::vector<char> order;
+        const auto record = [&](char which) {
+            order.push_back(which);
+            if (order.size() == 3) {
+                first.setEnabled(false);
+                second.setEnabled(false);
+            }
+        };
+        first.onTick([&] { record('1'); });
+        second.onTick([&] { record('2'); });
+        const forms::Clock::time_point from = forms::Clock::now();
+        first.setEnabled(true, from);
+        second.setEnabled(true, from);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 3; }, 5000));
+        EXPECT_EQ(order, row.order);
+    }
+}
+
 TEST(TimerSchedule, ATickRunByHandIsOnTime) {
     forms::Timer timer;
     forms::Clock::duration age = milliseconds(1);
@@ -751,4 +790,64 @@ TEST(HotTrack, TheSystemsColourUnlessItCannotBeReadOnTheFace) {
     };
     for (const Row& row : rows)
         EXPECT_EQ(forms::readableHotTrack(row.system, row.face), row.drawn) << row.what;
+}
+
+// Desktop palettes as Qt hands them over (the light ones of Qt's own style and of Windows, GTK's
+// Adwaita dark through Qt's gtk3 platform theme, KDE's Breeze Dark, Windows' high contrast black), the
+// colours the window takes on each, and every caption colour's contrast on what it takes.
+TEST(Palette, TheDesktopsColoursOnlyWhereEveryCaptionColourReadsOnThem) {
+    const auto palette = [](const char* window, const char* base, const char* text, const char* button,
+                            const char* link) {
+        const QColor face(QString::fromLatin1(button));
+        QPalette result(QColor(QString::fromLatin1(text)), face, face.lighter(), face.darker(),
+                        face.darker(120), QColor(QString::fromLatin1(text)), Qt::white,
+                        QColor(QString::fromLatin1(base)), QColor(QString::fromLatin1(window)));
+        result.setColor(QPalette::Link, QColor(QString::fromLatin1(link)));
+        return result;
+    };
+    struct Row {
+        const char* what;
+        QPalette desktop;
+        bool kept;
+    };
+    const Row rows[] = {
+        {"Qt's light Fusion palette", palette("#efefef", "#ffffff", "#000000", "#efefef", "#0000ff"), true},
+        {"Windows' light colours", forms::classicPalette(), true},
+        {"GTK Adwaita dark", palette("#323232", "#242424", "#f0f0f0", "#323232", "#308cc6"), false},
+        {"KDE Breeze Dark", palette("#2a2e32", "#1b1e20", "#fcfcfc", "#31363b", "#1d99f3"), false},
+        {"Windows high contrast black", palette("#000000", "#000000", "#ffffff", "#000000", "#ffff00"),
+         false},
+        {"a mid-grey face", palette("#a0a0a0", "#ffffff", "#000000", "#a0a0a0", "#0000ff"), false},
+    };
+    const char* const names[] = {"blue", "fuchsia", "red", "maroon", "purple", "navy", "hot-track"};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QColor link = row.desktop.color(QPalette::Link);
+        const QPalette taken = forms::readablePalette(row.desktop, link);
+        EXPECT_EQ(taken == row.desktop, row.kept);
+        if (!row.kept) {
+            EXPECT_EQ(taken.color(QPalette::Window), QColor(240, 240, 240));
+            EXPECT_EQ(taken.color(QPalette::Base), QColor(Qt::white));
+            EXPECT_EQ(taken.color(QPalette::WindowText), QColor(Qt::black));
+            EXPECT_EQ(taken.color(QPalette::ButtonText), QColor(Qt::black));
+        }
+        EXPECT_GE(forms::contrastRatio(taken.color(QPalette::WindowText), taken.color(QPalette::Window)),
+                  4.5);
+        const std::vector<QColor> colours = forms::fixedCaptionColours(taken, link);
+        ASSERT_EQ(colours.size(), std::size(names));
+        std::string report;
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const double onFace = forms::contrastRatio(colours[i], taken.color(QPalette::Window));
+            const double onBox = forms::contrastRatio(colours[i], taken.color(QPalette::Base));
+            char figures[64];
+            std::snprintf(figures, sizeof figures, "%s %.2f/%.2f  ", names[i], onFace, onBox);
+            report += figures;
+            // Fuchsia has 2.75 : 1 on Windows' own face; every other colour has 3 : 1 at least.
+            EXPECT_GE(onFace, i == 1 ? 2.7 : 3.0) << names[i];
+            EXPECT_GE(onBox, 3.0) << names[i];
+        }
+        std::printf("%-28s face %s box %s, on face/box: %s\n", row.what,
+                    qPrintable(taken.color(QPalette::Window).name()),
+                    qPrintable(taken.color(QPalette::Base).name()), report.c_str());
+    }
 }

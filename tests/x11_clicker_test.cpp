@@ -194,6 +194,20 @@ protected:
         m_player->moveTo(0, 0);
     }
 
+    // Until the recorder has logged that many bag clicks since its given()[from], or a few seconds
+    // have passed (false): the tests then count what came.
+    bool waitForBagClicks(std::size_t from, int count) {
+        return QTest::qWaitFor(
+            [&] {
+                const std::vector<Given> all = m_game->given();
+                int clicks = 0;
+                for (std::size_t i = from; i < all.size(); ++i)
+                    clicks += all[i].kind == "button-up" && all[i].what == "3";
+                return clicks >= count;
+            },
+            5000);
+    }
+
     // No press of a hot key reached the game (their releases do: the press was the program's).
     void expectNoHotKeyPressGiven() {
         for (const std::string& press : m_game->presses())
@@ -431,10 +445,13 @@ TEST_F(X11ClickerTest, AHeldInsertStartsTheCycleWithTheToolKeyForTheGame) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return stateOf(*form) == kCrafting; }, 10000));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return stateOf(*form) == kIdle && !timerOf(*form, "tmr5").enabled(); }, 30000));
+        // The recorder logs what the server hands it a moment later on a loaded machine: the last bag
+        // click may not be in its log yet.
+        EXPECT_TRUE(waitForBagClicks(before, 2));
         ASSERT_TRUE(m_game->waitForReleases());
 
-        // N = 1, M = 2: key 1, craft all, a bag click; the renewal's key 1 and craft all; a last bag click
-        // unless the end's tick came first in that second.
+        // N = 1, M = 2: key 1, craft all, a bag click; the renewal's key 1 and craft all; the last bag
+        // click, whose tick falls due with the end's and comes first.
         const std::vector<Given> all = m_game->given();
         std::vector<Given> seen;
         std::vector<std::string> trace;
@@ -462,7 +479,7 @@ TEST_F(X11ClickerTest, AHeldInsertStartsTheCycleWithTheToolKeyForTheGame) {
             "button 3@" + bag,
             "button-up 3@" + bag,
         };
-        ASSERT_TRUE(seen.size() == expected.size() || seen.size() == expected.size() - 2) << joined(trace);
+        ASSERT_EQ(seen.size(), expected.size()) << joined(trace);
         for (std::size_t i = 0; i < seen.size(); ++i) {
             const bool button = seen[i].kind.rfind("button", 0) == 0;
             EXPECT_EQ(seen[i].kind + " " + seen[i].what +
@@ -482,6 +499,38 @@ TEST_F(X11ClickerTest, AHeldInsertStartsTheCycleWithTheToolKeyForTheGame) {
         expectNoHotKeyPressGiven();
     }
     ASSERT_TRUE(m_player->setLocks(false, false));
+}
+
+// Every run makes N × M bag clicks: the last second's bag click and the end of the cycle fall due at
+// the same moment, and the bag click, enabled first, comes first. M tools: M key 1 presses and M clicks
+// of craft all.
+TEST_F(X11ClickerTest, EveryRunMakesNTimesMBagClicks) {
+    const struct { int n, m; } runs[] = {{1, 1}, {2, 2}, {1, 3}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE("N = " + std::to_string(run.n) + ", M = " + std::to_string(run.m));
+        auto form = openWindow();
+        prepareCycle(*form, run.n, run.m);
+        const std::size_t before = m_game->presses().size();
+        m_player->hold(kInsert, 80);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stateOf(*form) == kCrafting; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return stateOf(*form) == kIdle && !timerOf(*form, "tmr5").enabled(); }, 60000));
+        EXPECT_TRUE(waitForBagClicks(0, run.n * run.m));
+        ASSERT_TRUE(m_game->waitForReleases());
+        const std::vector<std::string> presses = m_game->presses();
+        const std::string bag = "button 3@" + std::to_string(kBagX) + "," + std::to_string(kBagY);
+        const std::string craft = "button 1@" + std::to_string(kCraftX) + "," + std::to_string(kCraftY);
+        int bagClicks = 0, craftClicks = 0, toolKeys = 0;
+        for (std::size_t i = before; i < presses.size(); ++i) {
+            bagClicks += presses[i] == bag;
+            craftClicks += presses[i] == craft;
+            toolKeys += presses[i] == "key 1";
+        }
+        EXPECT_EQ(bagClicks, run.n * run.m) << joined(presses);
+        EXPECT_EQ(craftClicks, run.m);
+        EXPECT_EQ(toolKeys, run.m);
+        EXPECT_EQ(presses.back(), bag) << "the last item made is sold";
+    }
 }
 
 // Delete held while the renewal waits between its key 1 and its click: the renewal ends as it began (the
@@ -568,8 +617,7 @@ TEST_F(X11ClickerTest, ThePageNamesTheHotKeyAnotherProgramHolds) {
 
 TEST_F(X11ClickerTest, UnderAWaylandSessionThePageSaysWhichWindowsTheInputReaches) {
     EXPECT_FALSE(m_native.situation.waylandSession) << "a plain X11 session";
-    const QString expected =
-        QString::fromUtf8("注意：Wayland下热键与点击只对X11窗口（如Wine游戏）有效，对原生Wayland窗口无效。");
+    const QString expected = QString::fromUtf8(clicker::kXWaylandNote.data(), clicker::kXWaylandNote.size());
     struct Row {
         const char* name;
         std::vector<std::pair<const char*, const char*>> variables;

@@ -78,6 +78,24 @@ std::string heldKeysNote(const std::array<bool, 5>& registered) {
     return "注意：" + held + "键被其他程序占用，其他热键仍可用。";
 }
 
+std::string failedKeysNote(const std::array<bool, 5>& failed, std::int64_t code) {
+    std::string keys;
+    for (std::size_t i = 0; i < failed.size(); ++i) {
+        if (!failed[i])
+            continue;
+        if (!keys.empty())
+            keys += "、";
+        keys += kHotKeyNames[i];
+    }
+    if (keys.empty())
+        return {};
+    return "注意：" + keys + "键注册失败（系统错误" + std::to_string(code) + "），按了无效。";
+}
+
+std::string inputRefusedNote(std::int64_t code) {
+    return "注意：系统拒绝了模拟点击和按键（错误" + std::to_string(code) + "），游戏收不到。";
+}
+
 std::int32_t renewalDelay() { return 700 + runtime::Random(201); }
 
 }  // namespace clicker

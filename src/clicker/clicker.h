@@ -36,9 +36,26 @@ inline constexpr std::array<std::string_view, 5> kHotKeyNames = {"PageUp", "Page
 // had. registered[i] tells whether kHotKeys[i] was had.
 std::string heldKeysNote(const std::array<bool, 5>& registered);
 
-// The page's note under a Wayland session, where the X11 input reaches only X11 windows.
+// The page's note on the hot keys that could not be registered for another reason than another program
+// holding them (the system's error code given), naming each of them; empty when there are none.
+// failed[i] tells whether kHotKeys[i] failed so.
+std::string failedKeysNote(const std::array<bool, 5>& failed, std::int64_t code);
+
+// The page's note when the foreground window, at a start or a renewal, belongs to a process of higher
+// integrity than ours (a game run as administrator): Windows drops the clicks and keys sent to it.
+inline constexpr std::string_view kElevatedGameNote =
+    "注意：游戏以管理员身份运行，本程序也要以管理员身份运行。";
+
+// The page's note when the system refused the synthesised keys or clicks (its error code given).
+std::string inputRefusedNote(std::int64_t code);
+
+// The page's note under a Wayland session, where the program runs through XWayland: the X server sees
+// keys only while one of its windows (the game under Wine, this window) is in front, so the hot keys,
+// Delete included, work only then; a synthesised key goes to the X window with the focus, so key 1 is
+// lost while a Wayland window is in front, though the clicks still reach the game under the pointer;
+// and the pointer the compositor draws does not follow the synthesised moves.
 inline constexpr std::string_view kXWaylandNote =
-    "注意：Wayland下热键与点击只对X11窗口（如Wine游戏）有效，对原生Wayland窗口无效。";
+    "Wayland：热键(含Delete)只在游戏或本窗口在前台时有效；否则键1丢失而点击照常；指针看似不动。";
 
 // The game's shortcut key that holds the crafting tool.
 inline constexpr std::uint32_t kToolKey = desktop::kVk1;

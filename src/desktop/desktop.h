@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace desktop {
@@ -53,6 +54,42 @@ inline bool isWaylandSession(const char* sessionType, const char* waylandDisplay
     return (sessionType != nullptr && std::string_view(sessionType) == "wayland") ||
            (waylandDisplay != nullptr && *waylandDisplay != '\0');
 }
+
+// The standing of the process whose window is in the foreground (the game's, while the player is in it)
+// against ours. Windows drops synthesised input into the windows of a process of higher integrity (a
+// game run as administrator) and gives no sign of it: SendInput still returns its count.
+enum class ForegroundStanding {
+    Ours,        // a window of this process
+    Lower,       // another process, of lower integrity than ours
+    Same,        // another process of our integrity; also where the system knows no integrity levels
+    Higher,      // another process, of higher integrity: it gets none of our input
+    Unreadable,  // no foreground window, or its process or token could not be read
+};
+
+// A call to the system that failed in a back end, handed to the window: what the player can act on
+// goes to the clicker's page, the rest to the program's log.
+struct Failure {
+    enum class Call {
+        HotKeyWindow,     // the window that receives the hot keys could not be made
+        RegisterHotKey,   // a hot key could not be had
+        Input,            // synthesised input was refused, wholly or in part
+        ForegroundQuery,  // the foreground window's standing could not be read
+    };
+    Call call = Call::Input;
+    std::uint32_t virtualKey = 0;  // the key, for RegisterHotKey and a key's input; else 0
+    bool keyTaken = false;         // RegisterHotKey: another program (or another copy) holds the key
+    std::int64_t code = 0;         // the system's error code: GetLastError, the X error code
+    std::string detail;            // what failed, in plain English, for the log
+};
+
+// Receives the back end's failures on the thread that made the failing call; it must not throw.
+class FailureReceiver {
+public:
+    virtual void failed(const Failure& failure) noexcept = 0;
+
+protected:
+    ~FailureReceiver() = default;
+};
 
 // A window that receives hot keys. hotKey() runs on the user-interface thread, with the id the key was
 // registered under; it must not throw. Every back end delivers it queued: from the thread's event loop
@@ -111,6 +148,22 @@ public:
     // coarse makes it fine meanwhile.
     virtual void beginPreciseTiming() {}
     virtual void endPreciseTiming() {}
+
+    // The standing of the foreground window's process; a failure to read it is also reported.
+    virtual ForegroundStanding foregroundStanding() { return ForegroundStanding::Same; }
+
+    // Where this back end reports its failures (null: nowhere); the receiver must outlive the setting.
+    void setFailureReceiver(FailureReceiver* receiver) { m_failures = receiver; }
+    FailureReceiver* failureReceiver() const { return m_failures; }
+
+protected:
+    void report(const Failure& failure) {
+        if (m_failures != nullptr)
+            m_failures->failed(failure);
+    }
+
+private:
+    FailureReceiver* m_failures = nullptr;
 };
 
 }  // namespace desktop

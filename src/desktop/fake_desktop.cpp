@@ -17,6 +17,26 @@ std::string hex(std::uint32_t value) {
 
 const char* buttonName(MouseButton button) { return button == MouseButton::Left ? "left" : "right"; }
 
+const char* standingName(ForegroundStanding standing) {
+    switch (standing) {
+    case ForegroundStanding::Ours:
+        return "ours";
+    case ForegroundStanding::Lower:
+        return "lower";
+    case ForegroundStanding::Same:
+        return "same";
+    case ForegroundStanding::Higher:
+        return "higher";
+    case ForegroundStanding::Unreadable:
+        break;
+    }
+    return "unreadable";
+}
+
+// The codes Windows gives for these failures.
+constexpr std::int64_t kHotKeyAlreadyRegistered = 1409;
+constexpr std::int64_t kAccessDenied = 5;
+
 bool isInput(const std::string& what) {
     for (const char* prefix : {"keyDown", "keyUp", "mouseDown", "mouseUp", "setCursorPos", "sleep"})
         if (what.rfind(prefix, 0) == 0)
@@ -40,11 +60,21 @@ std::uint16_t FakeDesktop::addGlobalAtom(std::string_view text) {
 bool FakeDesktop::registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::uint32_t modifiers,
                                  std::uint32_t virtualKey) {
     const bool free = m_hotKeys.find({virtualKey, modifiers}) == m_hotKeys.end();
-    if (free)
+    const auto error = m_registrationErrors.find(virtualKey);
+    const bool fails = m_windowError != 0 || error != m_registrationErrors.end();
+    if (free && !fails)
         m_hotKeys[{virtualKey, modifiers}] = {&receiver, id};
     record("registerHotKey " + hex(static_cast<std::uint32_t>(id)) + " " + hex(modifiers) + " " +
-           hex(virtualKey) + (free ? "" : " failed"));
-    return free;
+           hex(virtualKey) + (free && !fails ? "" : " failed"));
+    if (m_windowError != 0)
+        report({Failure::Call::HotKeyWindow, virtualKey, false, m_windowError, "the hot-key window"});
+    else if (fails)
+        report({Failure::Call::RegisterHotKey, virtualKey, false, error->second,
+                "registerHotKey " + hex(virtualKey)});
+    else if (!free)
+        report({Failure::Call::RegisterHotKey, virtualKey, true, kHotKeyAlreadyRegistered,
+                "registerHotKey " + hex(virtualKey) + ": held elsewhere"});
+    return free && !fails;
 }
 
 void FakeDesktop::releaseHotKeys(HotKeyReceiver& receiver) {
@@ -58,15 +88,32 @@ std::optional<Point> FakeDesktop::cursorPos() {
     return m_cursor;
 }
 
-void FakeDesktop::setCursorPos(Point position) {
-    m_cursor = position;
-    record("setCursorPos " + std::to_string(position.x) + "," + std::to_string(position.y));
+void FakeDesktop::input(std::string what, std::uint32_t virtualKey) {
+    if (m_inputError != 0) {
+        record(what + " refused");
+        report({Failure::Call::Input, virtualKey, false, m_inputError, what + ": refused"});
+        return;
+    }
+    record(std::move(what));
 }
 
-void FakeDesktop::keyDown(std::uint32_t virtualKey) { record("keyDown " + hex(virtualKey)); }
-void FakeDesktop::keyUp(std::uint32_t virtualKey) { record("keyUp " + hex(virtualKey)); }
-void FakeDesktop::mouseDown(MouseButton button) { record(std::string("mouseDown ") + buttonName(button)); }
-void FakeDesktop::mouseUp(MouseButton button) { record(std::string("mouseUp ") + buttonName(button)); }
+void FakeDesktop::setCursorPos(Point position) {
+    if (m_inputError == 0)
+        m_cursor = position;
+    input("setCursorPos " + std::to_string(position.x) + "," + std::to_string(position.y));
+}
+
+void FakeDesktop::keyDown(std::uint32_t virtualKey) { input("keyDown " + hex(virtualKey), virtualKey); }
+void FakeDesktop::keyUp(std::uint32_t virtualKey) { input("keyUp " + hex(virtualKey), virtualKey); }
+void FakeDesktop::mouseDown(MouseButton button) { input(std::string("mouseDown ") + buttonName(button)); }
+void FakeDesktop::mouseUp(MouseButton button) { input(std::string("mouseUp ") + buttonName(button)); }
+
+ForegroundStanding FakeDesktop::foregroundStanding() {
+    record(std::string("foregroundStanding ") + standingName(m_foreground));
+    if (m_foreground == ForegroundStanding::Unreadable)
+        report({Failure::Call::ForegroundQuery, 0, false, kAccessDenied, "the foreground window's process"});
+    return m_foreground;
+}
 
 void FakeDesktop::sleep(std::chrono::milliseconds duration) {
     record("sleep " + std::to_string(duration.count()));

@@ -37,6 +37,7 @@ public:
     Clock::time_point time() override { return m_origin + std::chrono::milliseconds(m_now); }
     void beginPreciseTiming() override;
     void endPreciseTiming() override;
+    ForegroundStanding foregroundStanding() override;
 
     // The test's side.
     const std::vector<Call>& calls() const { return m_calls; }
@@ -54,6 +55,19 @@ public:
     // Another program holds this key: registering it fails.
     void holdElsewhere(std::uint32_t virtualKey, std::uint32_t modifiers = 0);
 
+    // The standing of the foreground window's process from now on (Same at first); Unreadable is also
+    // reported as a failure, as the system's query fails.
+    void setForeground(ForegroundStanding standing) { m_foreground = standing; }
+
+    // Calls that fail as the system's do, each reported to the failure receiver with its error code:
+    // the hot keys' window cannot be made (every registration fails); one key cannot be registered,
+    // though no one holds it; every synthesised input is refused (code 0: accepted again).
+    void failHotKeyWindow(std::int64_t code) { m_windowError = code; }
+    void failRegistration(std::uint32_t virtualKey, std::int64_t code) {
+        m_registrationErrors[virtualKey] = code;
+    }
+    void failInput(std::int64_t code) { m_inputError = code; }
+
     // Presses a key as the user would; true when it went to a receiver as a hot key. The receiver gets
     // it at once, inside this call, as an event loop would hand it over.
     bool pressKey(std::uint32_t virtualKey, std::uint32_t modifiers = 0);
@@ -66,6 +80,8 @@ private:
     };
 
     void record(std::string what);
+    // Records an input call, refused when failInput() says so.
+    void input(std::string what, std::uint32_t virtualKey = 0);
 
     Clock::time_point m_origin = Clock::now();
     std::int64_t m_now = 0;
@@ -73,6 +89,10 @@ private:
     std::vector<Call> m_calls;
     std::map<std::string, std::uint16_t, std::less<>> m_atoms;
     std::map<KeyCombination, Registration> m_hotKeys;
+    ForegroundStanding m_foreground = ForegroundStanding::Same;
+    std::int64_t m_windowError = 0;
+    std::map<std::uint32_t, std::int64_t> m_registrationErrors;
+    std::int64_t m_inputError = 0;
 };
 
 }  // namespace desktop

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace desktop {
 
@@ -37,21 +39,53 @@ void registerWindowClass() {
     RegisterClassExW(&windowClass);
 }
 
-void sendKey(std::uint32_t virtualKey, DWORD flags) {
+INPUT keyInput(std::uint32_t virtualKey, DWORD flags) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = static_cast<WORD>(virtualKey);
     input.ki.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
+    return input;
 }
 
-void sendMouse(DWORD flags, LONG dx = 0, LONG dy = 0) {
+INPUT mouseInput(DWORD flags, LONG dx = 0, LONG dy = 0) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dx = dx;
     input.mi.dy = dy;
     input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
+    return input;
+}
+
+std::string hex(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(value));
+    return text;
+}
+
+// The mandatory integrity level of a process (SECURITY_MANDATORY_*_RID), or nothing with the failing
+// call's name in failedCall and its error in GetLastError().
+std::optional<DWORD> integrityOf(HANDLE process, const char*& failedCall) {
+    HANDLE token = nullptr;
+    if (OpenProcessToken(process, TOKEN_QUERY, &token) == 0) {
+        failedCall = "OpenProcessToken";
+        return std::nullopt;
+    }
+    std::optional<DWORD> level;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size > 0 ? size : 1);
+    if (size > 0 && GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size) != 0) {
+        const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
+        const DWORD count = *GetSidSubAuthorityCount(label->Label.Sid);
+        if (count > 0)
+            level = *GetSidSubAuthority(label->Label.Sid, count - 1);
+    }
+    if (!level)
+        failedCall = "GetTokenInformation(TokenIntegrityLevel)";
+    const DWORD error = GetLastError();
+    CloseHandle(token);
+    SetLastError(error);
+    return level;
 }
 
 // A pixel offset on the virtual desktop as the absolute coordinate (0 to 65535 across its extent) that
@@ -79,8 +113,13 @@ void* Win32Desktop::windowFor(HotKeyReceiver& receiver) {
         return it->second;
     HWND window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
-    if (window == nullptr)
+    if (window == nullptr) {
+        const DWORD error = GetLastError();
+        report({Failure::Call::HotKeyWindow, 0, false, static_cast<std::int64_t>(error),
+                "CreateWindowExW (the hot keys' message-only window) failed with error " +
+                    std::to_string(error)});
         return nullptr;
+    }
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&receiver));
     m_windows.emplace(&receiver, window);
     return window;
@@ -94,7 +133,29 @@ std::uint16_t Win32Desktop::addGlobalAtom(std::string_view text) {
 bool Win32Desktop::registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::uint32_t modifiers,
                                   std::uint32_t virtualKey) {
     HWND window = static_cast<HWND>(windowFor(receiver));
-    return window != nullptr && RegisterHotKey(window, id, modifiers, virtualKey) != 0;
+    if (window == nullptr)
+        return false;
+    if (RegisterHotKey(window, id, modifiers, virtualKey) != 0)
+        return true;
+    const DWORD error = GetLastError();
+    report({Failure::Call::RegisterHotKey, virtualKey, error == ERROR_HOTKEY_ALREADY_REGISTERED,
+            static_cast<std::int64_t>(error),
+            "RegisterHotKey of key " + hex(virtualKey) + " with modifiers " + hex(modifiers) +
+                " failed with error " + std::to_string(error)});
+    return false;
+}
+
+// SendInput says how many of the events it put into the input stream; fewer than given means another
+// thread blocks input or the desktop is not ours (locked, a secure desktop). A game of higher integrity
+// loses the events without any sign here.
+void Win32Desktop::send(const INPUT& input, std::uint32_t virtualKey, const char* what) {
+    INPUT copy = input;
+    if (SendInput(1, &copy, sizeof copy) == 1)
+        return;
+    const DWORD error = GetLastError();
+    report({Failure::Call::Input, virtualKey, false, static_cast<std::int64_t>(error),
+            std::string("SendInput (") + what + ") put 0 of 1 events into the input stream, error " +
+                std::to_string(error)});
 }
 
 void Win32Desktop::releaseHotKeys(HotKeyReceiver& receiver) {
@@ -119,20 +180,63 @@ std::optional<Point> Win32Desktop::cursorPos() {
 void Win32Desktop::setCursorPos(Point position) {
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK,
-              normalised(std::int64_t{position.x} - left, width),
-              normalised(std::int64_t{position.y} - top, height));
+    send(mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK,
+                    normalised(std::int64_t{position.x} - left, width),
+                    normalised(std::int64_t{position.y} - top, height)),
+         0, "cursor move");
 }
 
-void Win32Desktop::keyDown(std::uint32_t virtualKey) { sendKey(virtualKey, 0); }
-void Win32Desktop::keyUp(std::uint32_t virtualKey) { sendKey(virtualKey, KEYEVENTF_KEYUP); }
+void Win32Desktop::keyDown(std::uint32_t virtualKey) {
+    send(keyInput(virtualKey, 0), virtualKey, "key down");
+}
+void Win32Desktop::keyUp(std::uint32_t virtualKey) {
+    send(keyInput(virtualKey, KEYEVENTF_KEYUP), virtualKey, "key up");
+}
 
 void Win32Desktop::mouseDown(MouseButton button) {
-    sendMouse(button == MouseButton::Left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN);
+    const bool left = button == MouseButton::Left;
+    send(mouseInput(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN), 0,
+         left ? "left button down" : "right button down");
 }
 
 void Win32Desktop::mouseUp(MouseButton button) {
-    sendMouse(button == MouseButton::Left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP);
+    const bool left = button == MouseButton::Left;
+    send(mouseInput(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP), 0,
+         left ? "left button up" : "right button up");
+}
+
+ForegroundStanding Win32Desktop::foregroundStanding() {
+    const auto unreadable = [this](const std::string& what, DWORD error) {
+        report(
+            {Failure::Call::ForegroundQuery, 0, false, static_cast<std::int64_t>(error),
+             "the foreground window's integrity: " + what + " failed with error " + std::to_string(error)});
+        return ForegroundStanding::Unreadable;
+    };
+    HWND window = GetForegroundWindow();
+    if (window == nullptr)
+        return unreadable("GetForegroundWindow (no foreground window)", GetLastError());
+    DWORD processId = 0;
+    if (GetWindowThreadProcessId(window, &processId) == 0 || processId == 0)
+        return unreadable("GetWindowThreadProcessId", GetLastError());
+    if (processId == GetCurrentProcessId())
+        return ForegroundStanding::Ours;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (process == nullptr)
+        return unreadable(
+            "OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION) of process " + std::to_string(processId),
+            GetLastError());
+    const char* failedCall = "";
+    const std::optional<DWORD> theirs = integrityOf(process, failedCall);
+    const DWORD theirError = GetLastError();
+    CloseHandle(process);
+    if (!theirs)
+        return unreadable(std::string(failedCall) + " of process " + std::to_string(processId), theirError);
+    const std::optional<DWORD> ours = integrityOf(GetCurrentProcess(), failedCall);
+    if (!ours)
+        return unreadable(std::string(failedCall) + " of this process", GetLastError());
+    if (*theirs > *ours)
+        return ForegroundStanding::Higher;
+    return *theirs < *ours ? ForegroundStanding::Lower : ForegroundStanding::Same;
 }
 
 void Win32Desktop::sleep(std::chrono::milliseconds duration) {

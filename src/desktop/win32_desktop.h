@@ -6,6 +6,8 @@
 
 #include "desktop/desktop.h"
 
+struct tagINPUT;  // INPUT of <windows.h>
+
 namespace desktop {
 
 class Win32Desktop final : public Desktop {
@@ -31,6 +33,9 @@ public:
     // (timeBeginPeriod), so that its waits and the window's timers keep to the millisecond.
     void beginPreciseTiming() override;
     void endPreciseTiming() override;
+    // GetWindowThreadProcessId of the foreground window, OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION),
+    // and the integrity level of its token against that of ours.
+    ForegroundStanding foregroundStanding() override;
 
     // The timer period this back end holds raised, in milliseconds; 0 when it holds none.
     unsigned heldTimerPeriod() const { return m_timerPeriod; }
@@ -38,6 +43,8 @@ public:
 private:
     // HWND of each receiver's window, kept as a pointer so that this header needs no <windows.h>.
     void* windowFor(HotKeyReceiver& receiver);
+    // One event through SendInput; a refusal is reported.
+    void send(const ::tagINPUT& input, std::uint32_t virtualKey, const char* what);
 
     std::map<HotKeyReceiver*, void*> m_windows;
     unsigned m_timerPeriod = 0;

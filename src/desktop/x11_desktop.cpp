@@ -227,15 +227,26 @@ bool X11Desktop::grab(Registration& registration) {
             }
         bool all = true;
         for (std::size_t i = 0; i < cookies.size(); ++i) {
-            if (Owned<xcb_generic_error_t>(xcb_request_check(m_connection, cookies[i])) != nullptr)
-                all = false;
-            else
+            const Owned<xcb_generic_error_t> error(xcb_request_check(m_connection, cookies[i]));
+            if (error == nullptr) {
                 registration.grabs.push_back(tried[i]);
+                continue;
+            }
+            // BadAccess: another client holds the key.
+            const bool taken = error->error_code == XCB_ACCESS;
+            report({Failure::Call::RegisterHotKey, registration.virtualKey, taken, error->error_code,
+                    "xcb_grab_key of keycode " + std::to_string(tried[i].keycode) + " with modifier state " +
+                        std::to_string(tried[i].state) + " failed with X error " +
+                        std::to_string(error->error_code) + (taken ? " (BadAccess)" : "")});
+            all = false;
         }
         return all;
     };
 
     const std::vector<xcb_keycode_t> mainKeys = keycodesOf(key->keysym);
+    if (mainKeys.empty())
+        report({Failure::Call::RegisterHotKey, registration.virtualKey, false, 0,
+                "no keycode of the keyboard mapping gives keysym " + std::to_string(key->keysym)});
     if (mainKeys.empty() ||
         !grabAll(mainKeys, lockCombinations({XCB_MOD_MASK_LOCK, m_numLockMask, m_scrollLockMask}))) {
         ungrab(registration);
@@ -243,7 +254,7 @@ bool X11Desktop::grab(Registration& registration) {
         return false;
     }
     // The keypad key only acts as this key while NumLock is off; with NumLock on it types a digit.
-    // Another client holding it takes nothing from the main key.
+    // Another client holding it takes nothing from the main key (its failure goes to the log only).
     grabAll(keycodesOf(key->keypadKeysym), lockCombinations({XCB_MOD_MASK_LOCK, m_scrollLockMask}));
     xcb_flush(m_connection);
     return true;
@@ -260,8 +271,11 @@ bool X11Desktop::registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::
     // Grabs are per client, and this process is one client: a key that another window of ours holds is
     // as taken as one held by another program.
     for (const Registration& other : m_registrations)
-        if (other.virtualKey == virtualKey && other.modifiers == modifiers)
+        if (other.virtualKey == virtualKey && other.modifiers == modifiers) {
+            report({Failure::Call::RegisterHotKey, virtualKey, true, 0,
+                    "held by another window of this program"});
             return false;
+        }
     Registration registration{&receiver, id, modifiers, virtualKey, {}};
     if (!grab(registration))
         return false;

@@ -220,7 +220,7 @@ CaptionLayout::Face& CaptionLayout::latin() const {
 CaptionLayout::Face& CaptionLayout::wide() const {
     if (m_wide != nullptr)
         return *m_wide;
-    QFont wide = m_latinFont;
+    QFont wide = m_font;
     const QString family = chineseFamily();
     if (!family.isEmpty())
         wide.setFamilies({family});
@@ -264,7 +264,14 @@ bool noBreakAfter(char32_t c) {
 }  // namespace
 
 CaptionLayout::CaptionLayout(const QString& text, const QFont& font, int wrapWidth)
-    : m_metrics(captionMetrics(font)), m_latinFont(font) {
+    : m_metrics(captionMetrics(font)), m_font(font), m_latinFont(font) {
+#ifdef Q_OS_WIN
+    // Qt draws a glyph run of its GDI font engine from the glyph's box as GetGlyphOutline gives it; under
+    // Wine that box can be a pixel narrower or shorter than what ExtTextOut inks, and the stroke at the
+    // edge is lost ("0" drawn as "Ↄ", the hyphen not at all). Asking for vertical hinting only gives the
+    // DirectWrite engine, which draws the outline it measures.
+    m_latinFont.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     int start = 0;
     for (int i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text.at(i) != QLatin1Char('\n') && text.at(i) != QLatin1Char('\r'))

@@ -109,7 +109,8 @@ private:
     void resolveGlyphs() const;
 
     CaptionMetrics m_metrics;
-    QFont m_latinFont;
+    QFont m_font;       // the caption's
+    QFont m_latinFont;  // the caption's, as the Latin face is drawn
     mutable Face* m_latin = nullptr;
     mutable Face* m_wide = nullptr;
     mutable int m_wideBaseline = 0;  // below a line's top; set when the Chinese face is loaded

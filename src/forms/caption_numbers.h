@@ -54,7 +54,7 @@ inline constexpr int kContentsInset = 2;
 // ... and end this far above the box's bottom edge.
 inline constexpr int kContentsBottomGap = 1;
 
-// --- The hot-track colour (forms::readableHotTrack) ---
+// --- The hot-track colour (forms::readableHotTrack, forms::kLeastContrast) ---
 
 // Chosen: 3 to 1, the least contrast that WCAG 2 asks of large text; below it the system's hot-track
 // colour gives way to Windows' default.

@@ -221,6 +221,14 @@ void Edit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+// Entering by Tab selects the whole text (Qt does that), and so does the focus that the program puts
+// into a box: a caret the player did not place would turn the next digit into a different number.
+void Edit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (event->reason() == Qt::OtherFocusReason)
+        selectAll();
+}
+
 void Edit::inputMethodEvent(QInputMethodEvent* event) {
     if (isReadOnly()) {
         QLineEdit::inputMethodEvent(event);

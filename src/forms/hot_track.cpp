@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "forms/caption_numbers.h"
-
 namespace forms {
 
 namespace {
@@ -15,17 +13,16 @@ double luminance(const QColor& color) {
     };
     return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
 }
+}  // namespace
 
-// The contrast ratio of two colours, 1 (the same) to 21 (black on white).
-double contrast(const QColor& a, const QColor& b) {
+double contrastRatio(const QColor& a, const QColor& b) {
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
-}  // namespace
 
 QColor readableHotTrack(const QColor& system, const QColor& face) {
-    if (system.isValid() && contrast(system, face) >= caption_numbers::kLeastHotTrackContrast)
+    if (system.isValid() && contrastRatio(system, face) >= kLeastContrast)
         return system;
     return QColor(0x00, 0x66, 0xCC);
 }

@@ -2,9 +2,17 @@
 // The system's hot-track (link) colour. One implementation per platform, chosen by the build.
 #include <QColor>
 
+#include "forms/caption_numbers.h"
+
 namespace forms {
 
 QColor systemHotTrackColor();
+
+// The contrast ratio of two colours, 1 (the same) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
+
+// The least contrast at which text of the window's sizes still reads (its source: forms/caption_numbers.h).
+inline constexpr double kLeastContrast = caption_numbers::kLeastHotTrackContrast;
 
 // The hot-track colour as the window draws its text in it: the system's own, unless it would be
 // unreadable on the window's face (Wine's default theme gives a light grey, 224 224 224, on a face of

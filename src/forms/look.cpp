@@ -6,8 +6,12 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 #include "forms/hot_track.h"
 
@@ -31,6 +35,56 @@ QColor namedColor(const QString& word) {
     if (word == QLatin1String("windowText"))
         return QApplication::palette().color(QPalette::WindowText);
     return {};
+}
+
+std::vector<QColor> fixedCaptionColours(const QPalette& palette, const QColor& systemHotTrack) {
+    std::vector<QColor> colours;
+    for (const char* word : {"blue", "fuchsia", "red", "maroon", "purple", "navy"})
+        colours.push_back(namedColor(QString::fromLatin1(word)));
+    colours.push_back(readableHotTrack(systemHotTrack, palette.color(QPalette::Window)));
+    return colours;
+}
+
+QPalette classicPalette() {
+    const QColor face(240, 240, 240), window(Qt::white), text(Qt::black), grey(109, 109, 109);
+    QPalette palette(text, face, Qt::white, QColor(160, 160, 160), QColor(227, 227, 227), text, Qt::white,
+                     window, face);
+    palette.setColor(QPalette::Shadow, QColor(105, 105, 105));
+    palette.setColor(QPalette::Highlight, QColor(0, 120, 215));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x00, 0x66, 0xCC));
+    palette.setColor(QPalette::LinkVisited, QColor(0x00, 0x66, 0xCC));
+    palette.setColor(QPalette::AlternateBase, QColor(247, 247, 247));
+    palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, grey);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, grey);
+    palette.setColor(QPalette::Disabled, QPalette::Base, face);
+    return palette;
+}
+
+bool captionsReadOn(const QPalette& palette, const QColor& systemHotTrack) {
+    const QColor classicFace = classicPalette().color(QPalette::Window);
+    for (const QColor& colour : fixedCaptionColours(palette, systemHotTrack)) {
+        // Contrast ratios are quoted to one decimal: fuchsia's 2.75 on Windows' face is 2.7.
+        const double onClassicFace = std::floor(contrastRatio(colour, classicFace) * 10) / 10;
+        const double least = std::min(kLeastContrast, onClassicFace);
+        for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
+            if (contrastRatio(colour, palette.color(QPalette::Active, role)) < least)
+                return false;
+    }
+    return true;
+}
+
+QPalette readablePalette(const QPalette& desktop, const QColor& systemHotTrack) {
+    return captionsReadOn(desktop, systemHotTrack) ? desktop : classicPalette();
+}
+
+void useReadablePalette() {
+    const QPalette desktop = QApplication::palette();
+    if (!captionsReadOn(desktop, systemHotTrackColor()))
+        QApplication::setPalette(classicPalette());
 }
 
 void setTextColor(QWidget& widget, const QColor& color) {
@@ -92,6 +146,13 @@ QString latinFamily() {
     return QStringLiteral("Tahoma");
 }
 }  // namespace
+
+// Whole multiples only: 125 % draws at 1, 150 % and 200 % at 2. At 125 % and 150 % Qt's own scaling
+// loses frame lines of the platform style's edit boxes, buttons and group boxes (a box without its right
+// edge, a button without its bottom), and a dotted row shows under the tabs.
+void chooseScaleRounding() {
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
 
 // Two families and no more: the Latin face and the one Chinese face (chineseFamily()). Every further
 // family in the list is a font that Qt loads and asks for each character the first one lacks.

@@ -2,7 +2,10 @@
 // The window description gives controls their own colour and character height through two dynamic
 // properties: "textColor" (a colour word) and "pixelSize" (an int). applyLook() puts them into effect.
 #include <QColor>
+#include <QPalette>
 #include <QString>
+
+#include <vector>
 
 #include "runtime/random.h"
 
@@ -16,11 +19,32 @@ QColor namedColor(const QString& word);
 
 inline QColor qcolor(const runtime::Colour& colour) { return QColor(colour.red, colour.green, colour.blue); }
 
+// The colours the window description fixes for its captions, whatever the desktop's palette: the six
+// colour words and the hot-track colour as it is drawn on the palette's face.
+std::vector<QColor> fixedCaptionColours(const QPalette& palette, const QColor& systemHotTrack);
+
+// Whether every fixed caption colour reads on the palette's face, its buttons and its boxes: at 3 : 1, or,
+// for fuchsia, which has less even on Windows' own face, no worse there than on that face.
+bool captionsReadOn(const QPalette& palette, const QColor& systemHotTrack);
+
+// Windows' classic light colours: the face, the boxes and the text the window's colours were chosen for.
+QPalette classicPalette();
+
+// The desktop's palette where the window's captions read on it (a light theme), else the classic one (a
+// dark GTK or KDE theme, Windows' high contrast schemes).
+QPalette readablePalette(const QPalette& desktop, const QColor& systemHotTrack);
+
+// Puts readablePalette() into effect for the whole program, its message boxes included.
+void useReadablePalette();
+
 // Gives a widget (and, through palette inheritance, its children) a text colour.
 void setTextColor(QWidget& widget, const QColor& color);
 
 // Applies "textColor" and "pixelSize" to root and every widget below it.
 void applyLook(QWidget& root);
+
+// How the window is scaled on a screen of more than 96 dpi; before the QApplication is made.
+void chooseScaleRounding();
 
 // The window's font: Tahoma where present, else the closest Latin sans, then the Chinese family that
 // the caption layout draws Chinese text with (forms/caption_layout.h).

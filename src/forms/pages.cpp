@@ -1,12 +1,19 @@
 #include "forms/pages.h"
 
 #include <QEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 
 #include "forms/guard.h"
 
 namespace forms {
+
+void focusTabBarOnClick(QTabWidget& pages) {
+    // Qt gives a click focus to the widget pressed before the press reaches it, so before the page
+    // changes; the bar's own policy takes the focus by Tab only.
+    pages.tabBar()->setFocusPolicy(Qt::StrongFocus);
+}
 
 PageShowEvents::PageShowEvents(QWidget& window, QTabWidget& pages)
     : QObject(&window), m_window(window), m_pages(pages) {

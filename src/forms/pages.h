@@ -12,6 +12,11 @@ class QWidget;
 
 namespace forms {
 
+// A click on a tab gives the focus to the tab bar, as Windows gives it to the page control: Qt would
+// move a focus left in a box of the old page into the new page, caret in front of its text, and the
+// player's next digit would go into that box. From the bar the arrow keys move between the pages.
+void focusTabBarOnClick(QTabWidget& pages);
+
 class PageShowEvents : public QObject {
     Q_OBJECT
 

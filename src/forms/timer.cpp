@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "forms/guard.h"
 
@@ -14,17 +15,30 @@ namespace {
 // How far before its tick the registration wakes the loop, and the most a tick sleeps out.
 constexpr std::chrono::milliseconds kWakeEarly{1};
 constexpr std::chrono::milliseconds kLongestSleep{3};
+
+// The timers of the user-interface thread, for the order of ticks due at the same moment.
+std::vector<Timer*>& threadTimers() {
+    thread_local std::vector<Timer*> timers;
+    return timers;
+}
+std::uint64_t nextEnabledOrder() {
+    thread_local std::uint64_t order = 0;
+    return ++order;
+}
 }  // namespace
 
-Timer::Timer(QObject* parent) : QObject(parent) {}
+Timer::Timer(QObject* parent) : QObject(parent) { threadTimers().push_back(this); }
+
+Timer::~Timer() { std::erase(threadTimers(), this); }
 
 void Timer::setEnabled(bool on, Clock::time_point from) {
     if (on == m_enabled)
         return;
     m_enabled = on;
-    if (on)
+    if (on) {
+        m_enabledOrder = nextEnabledOrder();
         arm(from + std::chrono::milliseconds(m_interval));
-    else
+    } else
         m_registration.stop();
 }
 
@@ -63,6 +77,25 @@ void Timer::timerEvent(QTimerEvent* event) {
     // A sleep may end a part of a millisecond early (Wine's does); a tick never comes before its time.
     while (Clock::now() < m_due)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    fireInOrder();
+}
+
+void Timer::fireInOrder() {
+    const Clock::time_point due = m_due;
+    const auto before = [](const Timer* a, const Timer* b) {
+        return a->m_due != b->m_due ? a->m_due < b->m_due : a->m_enabledOrder < b->m_enabledOrder;
+    };
+    // A handler may switch any timer off or on, this one included: each round looks afresh.
+    while (m_enabled && m_due == due) {
+        Timer* first = this;
+        for (Timer* timer : threadTimers())
+            if (timer->m_enabled && timer->m_due <= due && before(timer, first))
+                first = timer;
+        first->fire();
+    }
+}
+
+void Timer::fire() {
     const Clock::time_point now = Clock::now();
     const Clock::time_point due = m_due;
     // Missed ticks come as one; the rhythm goes on unless a whole period was missed.

@@ -13,10 +13,16 @@
 // wakes a millisecond or more late (its timeout rounds up, then it dispatches what else came): the
 // registration is armed a millisecond before the next due time, and the tick sleeps out what is left,
 // so that it comes at its time, neither before nor milliseconds after it.
+//
+// Ticks of several timers due at the same moment run in the order the timers were enabled, whichever
+// registration the loop happens to wake first: which one that is follows sub-millisecond differences in
+// when each was armed. The clicker relies on it: the last second's bag click comes before the end of the
+// cycle that falls due with it.
 #include <QBasicTimer>
 #include <QObject>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -36,6 +42,7 @@ public:
     using TickHandler = std::function<void()>;
 
     explicit Timer(QObject* parent = nullptr);
+    ~Timer() override;
 
     bool enabled() const { return m_enabled; }
     void setEnabled(bool on) { setEnabled(on, Clock::now()); }
@@ -69,12 +76,18 @@ private:
     // The next tick falls due at `due`; the registration wakes the loop just before.
     void arm(Clock::time_point due);
     void deliver(std::optional<Clock::time_point> due);
+    // The tick due now: the next period armed, then the handler.
+    void fire();
+    // Runs every tick due by this timer's, this one's last, in the order of their moments and, for the
+    // same moment, in the order the timers were enabled.
+    void fireInOrder();
 
     TickHandler m_tick;
     bool m_enabled = false;
     int m_interval = 1000;
     QBasicTimer m_registration;
     Clock::time_point m_due;
+    std::uint64_t m_enabledOrder = 0;             // rises with every enabling of any timer
     std::optional<Clock::time_point> m_tickTime;  // the tick being handled
 };
 

@@ -35,8 +35,12 @@ constexpr char kUnavailableNote[] =
     "注意：当前桌面不支持全局热键与模拟按键（需要X11或Windows），本页自动制造不可用。";
 }  // namespace
 
+Q_LOGGING_CATEGORY(lcDesktop, "lansha.desktop")
+
 TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, QWidget* parent)
     : QWidget(parent), m_desktop(backEnd), m_situation(situation), ui(std::make_unique<Ui::TForm1>()) {
+    if (m_desktop != nullptr)
+        m_desktop->setFailureReceiver(this);
     if (forms::applicationTitle().isEmpty())
         forms::setApplicationTitle(forms::qstr(shell::kApplicationTitle));
     // The default texts are loaded here, before any handler is connected: they raise no change event.
@@ -52,6 +56,7 @@ TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, Q
     nameForScreenReaders();
     createTimers();
     m_pageShow = new forms::PageShowEvents(*this, *ui->PageControl1);
+    forms::focusTabBarOnClick(*ui->PageControl1);
     wirePageShows();
     wireFilters();
     wireCrafting();
@@ -70,6 +75,8 @@ TForm1::~TForm1() {
     if (m_preciseTiming)
         m_desktop->endPreciseTiming();
     m_desktop->releaseHotKeys(*this);
+    if (m_desktop->failureReceiver() == this)
+        m_desktop->setFailureReceiver(nullptr);
 }
 
 void TForm1::fitLabels() {

@@ -2,6 +2,7 @@
 // TForm1, the program's one window: four tab pages, every control, the six timers and every handler.
 // Unit1.cpp builds and wires it; the handlers are defined in one file per page or subsystem beside it,
 // and they call the pure rooms (shell/, crafting/, trade/, jade/, clicker/) for everything else.
+#include <QLoggingCategory>
 #include <QWidget>
 
 #include <array>
@@ -20,6 +21,9 @@ namespace support {
 class Controls;
 }
 
+// What the desktop back end reports failing and the page does not show: written to standard error.
+Q_DECLARE_LOGGING_CATEGORY(lcDesktop)
+
 namespace Ui {
 class TForm1;
 }
@@ -31,7 +35,7 @@ class PageShowEvents;
 class Timer;
 }  // namespace forms
 
-class TForm1 : public QWidget, private desktop::HotKeyReceiver {
+class TForm1 : public QWidget, private desktop::HotKeyReceiver, private desktop::FailureReceiver {
     Q_OBJECT
 
 public:
@@ -115,7 +119,10 @@ private:
 
     // clicker: the back end (null: none), the capture, start and stop, the conversions of the cycle.
     void hotKey(std::int32_t id) noexcept override;
+    void failed(const desktop::Failure& failure) noexcept override;
     desktop::Desktop& input();
+    // At a start and a renewal: whether the game's window can get our input at all.
+    void checkForeground();
     void capture(clicker::Target target);
     void startCycle();
     void stopCycle();
@@ -135,8 +142,15 @@ private:
     // The page's notes on what cannot work here, in the free room at the foot of the page
     // (clicker_notes.cpp).
     void addClickerNote(const char* name, std::string_view text);
+    // Shows the named note with this text, or takes it away when the text is empty; false when the page
+    // was already so.
+    bool setClickerNote(const char* name, std::string_view text);
     void layClickerNotes();
     std::vector<forms::Label*> m_clickerNotes;
+    // The failures reported while FormCreate registers one key.
+    std::vector<desktop::Failure> m_registrationFailures;
+    bool m_registering = false;
+    bool m_notesFollowPage = false;  // the notes are laid out anew when the page changes size
     clicker::ReportGate m_cycleReports;
     bool m_preciseTiming = false;  // the back end holds precise timing for a running cycle
 

@@ -74,6 +74,7 @@ void TForm1::tmr2Timer() {
     const desktop::Clock::time_point due = tickMoment(*tmr2);
     tmr5->setEnabled(false);
     tmr1->setEnabled(false);
+    checkForeground();
     const std::chrono::milliseconds wait(clicker::kWaitMilliseconds);
     const desktop::Clock::time_point clicked = tapAndClick(due, wait, wait);
     tmr1->setEnabled(true, clicked);

@@ -2,6 +2,7 @@
 // position captures, the start with its checks, and the stop.
 #include <QGroupBox>
 
+#include <algorithm>
 #include <chrono>
 
 #include "Unit1.h"
@@ -36,14 +37,33 @@ void TForm1::FormCreate() {
     if (m_desktop != nullptr) {
         for (std::size_t i = 0; i < HotKeyIds.size(); ++i)
             HotKeyIds[i] = m_desktop->addGlobalAtom(std::to_string(i));
-        // A key another program holds is never delivered here: the page names it, so that the player
-        // does not wait for it.
-        std::array<bool, 5> registered{};
-        for (std::size_t i = 0; i < HotKeyIds.size(); ++i)
-            registered[i] = m_desktop->registerHotKey(*this, HotKeyIds[i], desktop::modifier::kNone,
-                                                      clicker::kHotKeys[i]);
-        if (const std::string note = clicker::heldKeysNote(registered); !note.empty())
+        // A key that was not had is never delivered here: the page names it, so that the player does not
+        // wait for it. A key that another program holds is told apart from one the system would not
+        // register (a failure that says nothing is taken as a held key).
+        std::array<bool, 5> notHeld{};
+        std::array<bool, 5> failedOtherwise{};
+        std::int64_t failureCode = 0;
+        for (std::size_t i = 0; i < HotKeyIds.size(); ++i) {
+            m_registrationFailures.clear();
+            m_registering = true;
+            const bool had = m_desktop->registerHotKey(*this, HotKeyIds[i], desktop::modifier::kNone,
+                                                       clicker::kHotKeys[i]);
+            m_registering = false;
+            const bool taken = std::all_of(m_registrationFailures.begin(), m_registrationFailures.end(),
+                                           [](const desktop::Failure& failure) { return failure.keyTaken; });
+            notHeld[i] = had || !taken;
+            failedOtherwise[i] = !had && !taken;
+            if (failedOtherwise[i] && failureCode == 0) {
+                for (const desktop::Failure& failure : m_registrationFailures)
+                    if (!failure.keyTaken && failureCode == 0)
+                        failureCode = failure.code;
+            }
+        }
+        m_registrationFailures.clear();
+        if (const std::string note = clicker::heldKeysNote(notHeld); !note.empty())
             addClickerNote("clickerHeldKeys", note);
+        if (const std::string note = clicker::failedKeysNote(failedOtherwise, failureCode); !note.empty())
+            addClickerNote("clickerFailedKeys", note);
     }
     ToolTicks = 0;
     CycleTicks = 0;
@@ -52,6 +72,40 @@ void TForm1::FormCreate() {
 
 void TForm1::hotKey(std::int32_t id) noexcept {
     forms::guarded([&] { WMHotKey(id); });
+}
+
+// Every failure goes to the log; the page shows what the player can do something about: the keys (named
+// by FormCreate) and refused input (until the next start).
+void TForm1::failed(const desktop::Failure& failure) noexcept {
+    try {
+        // Refused input comes again with every event of the cycle: logged when the page first shows it.
+        const bool logged = failure.call != desktop::Failure::Call::Input || m_registering ||
+                            setClickerNote("clickerInputRefused", clicker::inputRefusedNote(failure.code));
+        if (logged)
+            qCWarning(lcDesktop).noquote() << QString::fromStdString(failure.detail);
+        if (m_registering)
+            m_registrationFailures.push_back(failure);
+    } catch (...) {
+        // Out of memory: the failure goes unreported.
+    }
+}
+
+// Windows drops our input into the windows of a process of higher integrity without a sign; the page says
+// so, and the cycle goes on (the player may have a reason). Where the standing cannot be read the note
+// stays as the last reading left it.
+void TForm1::checkForeground() {
+    switch (input().foregroundStanding()) {
+    case desktop::ForegroundStanding::Higher:
+        setClickerNote("clickerElevatedGame", clicker::kElevatedGameNote);
+        break;
+    case desktop::ForegroundStanding::Unreadable:
+        break;
+    case desktop::ForegroundStanding::Ours:
+    case desktop::ForegroundStanding::Lower:
+    case desktop::ForegroundStanding::Same:
+        setClickerNote("clickerElevatedGame", {});
+        break;
+    }
 }
 
 void TForm1::WMHotKey(std::int32_t wParam) {
@@ -119,6 +173,8 @@ void TForm1::startCycle() {
         input().beginPreciseTiming();
         m_preciseTiming = true;
     }
+    setClickerNote("clickerInputRefused", {});
+    checkForeground();
     const desktop::Clock::time_point clicked = tapAndClick(
         pressed, std::chrono::milliseconds(clicker::kWaitMilliseconds), std::chrono::milliseconds::zero());
     // Timers already running keep their rhythm.

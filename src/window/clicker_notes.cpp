@@ -1,4 +1,5 @@
 // The clicker page's notes on what cannot work here, and where they go on the page.
+#include <algorithm>
 #include <iterator>
 
 #include "Unit1.h"
@@ -17,10 +18,29 @@ void TForm1::addClickerNote(const char* name, std::string_view text) {
     note->setTextColor(forms::namedColor(QStringLiteral("red")));
     note->setCaption(forms::qstr(text));
     note->setAccessibleName(forms::qstr(text));
-    if (m_clickerNotes.empty())
+    if (!m_notesFollowPage)
         forms::onResize(*ui->ts1, [this] { layClickerNotes(); });
+    m_notesFollowPage = true;
     m_clickerNotes.push_back(note);
     layClickerNotes();
+}
+
+bool TForm1::setClickerNote(const char* name, std::string_view text) {
+    const QString objectName = QString::fromLatin1(name);
+    const auto shown =
+        std::find_if(m_clickerNotes.begin(), m_clickerNotes.end(),
+                     [&](const forms::Label* note) { return note->objectName() == objectName; });
+    if (shown == m_clickerNotes.end() ? text.empty() : (*shown)->caption() == forms::qstr(text))
+        return false;
+    if (shown != m_clickerNotes.end()) {
+        delete *shown;
+        m_clickerNotes.erase(shown);
+    }
+    if (text.empty())
+        layClickerNotes();
+    else
+        addClickerNote(name, text);
+    return true;
 }
 
 // The page has room under the three group boxes on the left and, where the usage text ends early enough,

@@ -71,3 +71,25 @@ wine_server_ready() {
     fi
   ) 9>"$WINEPREFIX.lock"
 }
+
+# wine_display <font smoothing: off, standard or cleartype> <dots per inch>: the prefix's font smoothing
+# (Wine's default is standard) and its resolution (96 is 100 %, 120 is 125 %), for the programs started
+# next; the server is ended so that they read them afresh.
+wine_display() {
+  local on=2 type=1
+  case $1 in
+    off) on=0 ;;
+    cleartype) type=2 ;;
+  esac
+  local desktop='HKCU\Control Panel\Desktop'
+  {
+    wine reg add "$desktop" /v FontSmoothing /t REG_SZ /d "$on" /f
+    wine reg add "$desktop" /v FontSmoothingType /t REG_DWORD /d "$type" /f
+    wine reg add "$desktop" /v FontSmoothingOrientation /t REG_DWORD /d 1 /f
+    wine reg add "$desktop" /v LogPixels /t REG_DWORD /d "$2" /f
+    wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+      /t REG_DWORD /d "$2" /f
+  } </dev/null >/dev/null 2>&1
+  timeout 30 wineserver -k 2>/dev/null || true
+  wine_server_ready 1
+}

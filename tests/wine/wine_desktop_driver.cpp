@@ -370,13 +370,96 @@ void checkPreciseTiming(desktop::Win32Desktop& backEnd) {
     std::fflush(stdout);
 }
 
+// What the back end reports failing, as the window would receive it.
+struct FailureLog : desktop::FailureReceiver {
+    std::vector<desktop::Failure> failures;
+    void failed(const desktop::Failure& failure) noexcept override { failures.push_back(failure); }
+};
+
+const char* standingName(desktop::ForegroundStanding standing) {
+    switch (standing) {
+    case desktop::ForegroundStanding::Ours:
+        return "ours";
+    case desktop::ForegroundStanding::Lower:
+        return "lower";
+    case desktop::ForegroundStanding::Same:
+        return "same";
+    case desktop::ForegroundStanding::Higher:
+        return "higher";
+    case desktop::ForegroundStanding::Unreadable:
+        break;
+    }
+    return "unreadable";
+}
+
+// A window of another process in front, as the game's is when the clicker starts: this program started
+// again with --other-window, which shows a window, takes the foreground and waits to be ended.
+int otherWindow() {
+    HWND window = createTestWindow();
+    if (window == nullptr)
+        return 1;
+    SetWindowTextA(window, "Wine desktop other process");
+    pumpFor(kWaitMs);
+    return 0;
+}
+
+// The integrity check the clicker makes at a start and a renewal. Under Wine every process has the same
+// token, as two programs of one user have on Windows: a normal window is never "higher", and reading it
+// does not fail.
+void checkForeground(desktop::Win32Desktop& backEnd, HWND window, FailureLog& failures) {
+    failures.failures.clear();
+    const desktop::ForegroundStanding own = backEnd.foregroundStanding();
+    check(own == desktop::ForegroundStanding::Ours,
+          std::string("the test window in front is ours (got ") + standingName(own) + ")");
+
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string commandLine = std::string("\"") + path + "\" --other-window";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    if (CreateProcessA(path, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &child) == 0) {
+        check(false, "another process with a window of its own starts");
+        return;
+    }
+    const bool inFront = pumpUntil(
+        [&] {
+            DWORD process = 0;
+            HWND front = GetForegroundWindow();
+            return front != nullptr && GetWindowThreadProcessId(front, &process) != 0 &&
+                   process == child.dwProcessId;
+        },
+        kWaitMs);
+    check(inFront, "a window of another process comes to the front");
+    const desktop::ForegroundStanding other = backEnd.foregroundStanding();
+    check(other == desktop::ForegroundStanding::Same || other == desktop::ForegroundStanding::Lower,
+          std::string("another normal process's window in front is not higher (got ") + standingName(other) +
+              ")");
+    std::string reported;
+    for (const desktop::Failure& failure : failures.failures)
+        reported += " [" + failure.detail + "]";
+    check(failures.failures.empty(), "reading the foreground's standing reports no failure" + reported);
+    TerminateProcess(child.hProcess, 0);
+    WaitForSingleObject(child.hProcess, kWaitMs);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    pumpUntil([&] { return GetForegroundWindow() == window; }, kWaitMs);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--other-window")
+        return otherWindow();
     std::printf(
         "note: under Wine, hot keys arrive only while a Wine window has the X keyboard focus, and "
         "synthesised input reaches only Wine windows\n");
     desktop::Win32Desktop backEnd;
+    FailureLog failures;
+    backEnd.setFailureReceiver(&failures);
     HWND window = createTestWindow();
     check(window != nullptr, "the test window is created");
     if (window == nullptr)
@@ -385,9 +468,19 @@ int main() {
     pumpFor(300);
 
     checkHotKeys(backEnd, window);
+    // The second registration of PageUp was refused with the system's own code for a key that is taken.
+    const bool taken =
+        std::any_of(failures.failures.begin(), failures.failures.end(), [](const auto& failure) {
+            return failure.call == desktop::Failure::Call::RegisterHotKey && failure.keyTaken &&
+                   failure.code == ERROR_HOTKEY_ALREADY_REGISTERED && failure.virtualKey == desktop::kVkPrior;
+        });
+    check(taken, "the refused registration is reported with RegisterHotKey's error 1409, the key taken");
+    failures.failures.clear();
     checkCursor(backEnd);
     checkSynthesisedInput(backEnd, window);
+    check(failures.failures.empty(), "SendInput took every synthesised event, none reported refused");
     checkPreciseTiming(backEnd);
+    checkForeground(backEnd, window, failures);
 
     ready("done");
     DestroyWindow(window);

@@ -64,6 +64,13 @@ while IFS= read -r dll; do
   grep -qF "$dll" "$folder/licences/README.txt" || fail "licences/README.txt does not name $dll"
 done < <(find "$folder" -name '*.dll' -printf '%P\n')
 grep -q "双击 Project1.exe" "$folder/使用说明.txt" || fail "使用说明.txt does not tell how to start the program"
+for text in "64 位的 Windows 10 或 Windows 11" "以管理员身份运行" "PageUp、PageDown、Insert、Delete、Home" "487KB"; do
+  grep -qF "$text" "$folder/使用说明.txt" || fail "使用说明.txt does not say $text"
+done
+grep -q "补充字体" "$folder/使用说明.txt" && fail "使用说明.txt sends players after supplemental fonts they do not need"
+grep -qF "GCC $(dpkg-query -W -f='${Version}' "$(dpkg-query -S "$(realpath "$(x86_64-w64-mingw32-g++-posix \
+  -print-file-name=libstdc++-6.dll)")" | cut -d: -f1)" | grep -o '^[0-9.]*[0-9]')" "$folder/licences/README.txt" ||
+  fail "licences/README.txt does not name the GCC version of the run-time's package"
 
 # What Explorer and Windows read from Project1.exe: the icon in four sizes, the version information and
 # the manifest.
