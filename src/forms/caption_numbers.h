@@ -26,7 +26,8 @@ inline constexpr int kSmallSizeExtraAdvance = 1;
 
 // --- Drawing the Chinese face ---
 
-// SimSun's font table: its bitmap strikes, drawn unsmoothed by Windows, go up to 16 px.
+// Chosen: Windows draws SimSun from its bitmap strikes, unsmoothed, up to 16 px (not read from its EBLC
+// table: SimSun is not installed here); up to this size the Chinese text is drawn unsmoothed on Windows.
 inline constexpr int kLargestBitmapSize = 16;
 // Chosen: characters of the window's captions whose ink reaches highest and lowest; their ink box decides
 // whether the Chinese baseline must move to keep the ink inside its line.
