@@ -1,6 +1,6 @@
 // Each digit, and the hyphen of the timer's caption, as the window's caption layout draws it, against the
 // same character drawn by the system's GDI in the same face and size (ExtTextOut, the face's own quality
-// for the system's font smoothing). Run under Wine by digits_wine.sh once for each smoothing setting.
+// for the system's font smoothing). Run under Wine by display_check.sh once for each smoothing setting.
 //
 // The two drawings may differ in their grey levels (one engine smooths where the other does not); what
 // must not differ is where the strokes are: every column and every row that GDI inks is inked in ours.

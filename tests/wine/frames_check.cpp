@@ -1,4 +1,4 @@
-// The window as Project1 shows it, under Wine at the prefix's resolution (frames_wine.sh sets 96, 120,
+// The window as Project1 shows it, under Wine at the prefix's resolution (display_check.sh sets 96, 120,
 // 144 and 192 dpi): on each page, every edit box's, button's and group box's four edges are read back
 // from the screen. An edge is drawn where, along its length, the control's outermost pixels (two,
 // scaled: an etched frame's dark line lies inside its light one) differ from the ground just outside it;

@@ -52,14 +52,17 @@ if(CALC_REGISTER_TESTS)
     add_executable(digits_check ${CMAKE_CURRENT_LIST_DIR}/digits_check.cpp)
     target_link_libraries(digits_check PRIVATE calc_forms Qt6::Widgets gdi32)
     add_test(NAME digits_wine
-             COMMAND ${CMAKE_CURRENT_LIST_DIR}/digits_wine.sh $<TARGET_FILE:digits_check> ${CALC_WINE_PREFIX}-x
-                     ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/digits_wine)
-    # Every box's and button's four edges on the screen at 100, 125, 150 and 200 %.
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/display_check.sh $<TARGET_FILE:digits_check> ${CALC_WINE_PREFIX}-x
+                     ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/digits_wine 1024x768x24
+                     off:96 standard:96 cleartype:96)
+    # Every box's and button's four edges on the screen at 100, 125, 150 and 200 % (the screen holds the
+    # window at twice its size).
     add_executable(frames_check ${CMAKE_CURRENT_LIST_DIR}/frames_check.cpp)
     target_link_libraries(frames_check PRIVATE Unit1 Qt6::Widgets Qt6::Test)
     add_test(NAME frames_wine
-             COMMAND ${CMAKE_CURRENT_LIST_DIR}/frames_wine.sh $<TARGET_FILE:frames_check> ${CALC_WINE_PREFIX}-x
-                     ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/frames_wine)
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/display_check.sh $<TARGET_FILE:frames_check> ${CALC_WINE_PREFIX}-x
+                     ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/frames_wine 1600x1200x24
+                     standard:96 standard:120 standard:144 standard:192)
     set_tests_properties(project1_wine_session windows_zip window_text_wine caption_layout_wine digits_wine
                          frames_wine PROPERTIES LABELS wine RESOURCE_LOCK wine_x TIMEOUT 300)
   endif()
