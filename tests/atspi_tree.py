@@ -6,6 +6,7 @@ import sys
 import time
 
 import pyatspi
+from atspi_common import application, press_tab, showing, wait_for, walk
 from gi.repository import GLib
 
 failures = []
@@ -15,37 +16,6 @@ def check(condition, what):
     if not condition:
         failures.append(what)
         print("FAIL: " + what, flush=True)
-
-
-def wait_for(find, seconds=15.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        found = find()
-        if found:
-            return found
-        time.sleep(0.1)
-    return None
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "Project1":
-            return app
-    return None
-
-
-def showing(node):
-    return node.getState().contains(pyatspi.STATE_SHOWING)
 
 
 def boxes(app):
@@ -61,10 +31,8 @@ check(tabs is not None and len(tabs) == 4, "the page control with its four pages
 
 
 def show_page(tab):
-    """Presses the page's tab through its accessible action, as a screen reader's user does."""
-    action = tab.queryAction()
-    press = next(i for i in range(action.nActions) if action.getName(i).lower() in ("press", "click"))
-    action.doAction(press)
+    """Shows the page as a screen reader's user does, and waits until it is shown."""
+    press_tab(tab)
     wait_for(lambda: tab.getState().contains(pyatspi.STATE_SELECTED), 5)
     time.sleep(0.3)
 
