@@ -41,10 +41,10 @@
 #include "forms/timer.h"
 #include "support/child_process.h"
 #include "support/game_recorder.h"
-#include "support/virtual_display.h"
 #include "support/widget_helpers.h"
 #include "support/window_fixture.h"
 #include "support/x11_player.h"
+#include "support/x11_session.h"
 
 namespace {
 
@@ -131,38 +131,18 @@ protected:
     static void SetUpTestSuite() { startSession(false); }
     // A display of its own, with a window manager when asked (and openbox can be started).
     static void startSession(bool withManager) {
-        s_display = std::make_unique<support::VirtualDisplay>();
-        if (!s_display->start()) {
-            s_display.reset();
-            return;
-        }
-        if (withManager) {
-            s_manager = std::make_unique<support::WindowManager>();
-            if (!s_manager->start(s_display->name()))
-                s_manager.reset();
-        }
-        setenv("DISPLAY", s_display->name().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        // A plain X11 session unless a test says otherwise.
-        unsetenv("XDG_SESSION_TYPE");
-        unsetenv("WAYLAND_DISPLAY");
-        static int argc = 1;
-        static char name[] = "x11_clicker_test";
-        static char* argv[] = {name, nullptr};
-        s_application = std::make_unique<QApplication>(argc, argv);
+        s_session = std::make_unique<support::X11Session>();
+        if (!s_session->start(withManager, "x11_clicker_test"))
+            s_session.reset();
     }
-    static void TearDownTestSuite() {
-        s_application.reset();
-        s_manager.reset();
-        s_display.reset();
-    }
+    static void TearDownTestSuite() { s_session.reset(); }
 
     void SetUp() override {
-        if (!s_display)
+        if (!s_session)
             GTEST_SKIP() << "Xvfb is not installed (or did not start)";
         m_native = desktop::openNativeDesktop();
         ASSERT_TRUE(m_native.desktop) << m_native.unavailableReason;
-        m_player = std::make_unique<Player>(s_display->name());
+        m_player = std::make_unique<Player>(s_session->displayName());
     }
 
     // The program's window, then the game over it with the keyboard focus (a managed window when a
@@ -172,7 +152,8 @@ protected:
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         m_game = std::make_unique<Game>(CALC_XRECORDER);
-        EXPECT_TRUE(m_game->start(s_display->name(), s_manager != nullptr)) << "xrecorder did not come up";
+        EXPECT_TRUE(m_game->start(s_session->displayName(), s_session->managed()))
+            << "xrecorder did not come up";
         return form;
     }
 
@@ -216,9 +197,7 @@ protected:
     }
 
     static constexpr std::int16_t kCraftX = 150, kCraftY = 120, kBagX = 400, kBagY = 300;
-    static inline std::unique_ptr<support::VirtualDisplay> s_display;
-    static inline std::unique_ptr<support::WindowManager> s_manager;
-    static inline std::unique_ptr<QApplication> s_application;
+    static inline std::unique_ptr<support::X11Session> s_session;
     desktop::NativeDesktop m_native;
     std::unique_ptr<Player> m_player;
     std::unique_ptr<Game> m_game;
@@ -310,7 +289,7 @@ TEST_F(X11ClickerTest, EachHotKeyActsWhileItIsStillHeld) {
         for (const auto& step : steps) {
             SCOPED_TRACE(std::string(step.key) + (keypad ? " on the keypad" : ""));
             m_player->moveTo(step.x, step.y);
-            Finger finger(s_display->name(), m_player->keycode(keypad ? step.keypad : step.keysym));
+            Finger finger(s_session->displayName(), m_player->keycode(keypad ? step.keypad : step.keysym));
             finger.press();
             const bool whileHeld = QTest::qWaitFor(step.done, 5000);
             finger.lift();
@@ -347,7 +326,7 @@ TEST_F(X11ClickerTest, WithAModifierHeldTheKeysAreNoHotKeysAndReachTheGame) {
         SCOPED_TRACE(modifier.name);
         const std::size_t before = m_game->given().size();
         {
-            Finger finger(s_display->name(), m_player->keycode(modifier.keysym));
+            Finger finger(s_session->displayName(), m_player->keycode(modifier.keysym));
             finger.press();
             for (const xcb_keysym_t key : {kPrior, kNext, kInsert, kDelete, kHome})
                 m_player->hold(key, 50);
@@ -595,7 +574,7 @@ TEST_F(X11ClickerTest, ThePageNamesTheHotKeyAnotherProgramHolds) {
         EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("clickerHeldKeys")), nullptr)
             << "all five were had";
     }
-    KeyHolder holder(s_display->name(), {"Insert"});
+    KeyHolder holder(s_session->displayName(), {"Insert"});
     ASSERT_EQ(holder.lines(), std::vector<std::string>{"held Insert"});
     const desktop::NativeDesktop native = desktop::openNativeDesktop();
     ASSERT_TRUE(native.desktop);
@@ -651,7 +630,7 @@ protected:
 
     void SetUp() override {
         X11ClickerTest::SetUp();
-        if (!IsSkipped() && !s_manager)
+        if (!IsSkipped() && !s_session->managed())
             GTEST_SKIP() << "openbox is not installed (or did not start)";
     }
 

@@ -28,8 +28,8 @@
 #include "Unit1.h"
 #include "forms/dialogs.h"
 #include "forms/edit.h"
-#include "support/virtual_display.h"
 #include "support/x11_player.h"
+#include "support/x11_session.h"
 
 namespace {
 
@@ -107,38 +107,19 @@ void expectNoMaximise(const std::string& display, std::uint32_t window) {
 class X11Window : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_display = std::make_unique<support::VirtualDisplay>();
-        if (!s_display->start()) {
-            s_display.reset();
-            return;
-        }
-        s_manager = std::make_unique<support::WindowManager>();
-        if (!s_manager->start(s_display->name())) {
-            s_manager.reset();
-            return;
-        }
-        setenv("DISPLAY", s_display->name().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "x11_window_test";
-        static char* argv[] = {name, nullptr};
-        s_application = std::make_unique<QApplication>(argc, argv);
+        s_session = std::make_unique<support::X11Session>();
+        if (!s_session->start(true, "x11_window_test"))
+            s_session.reset();
     }
-    static void TearDownTestSuite() {
-        s_application.reset();
-        s_manager.reset();
-        s_display.reset();
-    }
+    static void TearDownTestSuite() { s_session.reset(); }
     void SetUp() override {
-        if (!s_display)
+        if (!s_session)
             GTEST_SKIP() << "Xvfb is not installed (or did not start)";
-        if (!s_manager)
+        if (!s_session->managed())
             GTEST_SKIP() << "openbox is not installed (or did not start)";
     }
 
-    static inline std::unique_ptr<support::VirtualDisplay> s_display;
-    static inline std::unique_ptr<support::WindowManager> s_manager;
-    static inline std::unique_ptr<QApplication> s_application;
+    static inline std::unique_ptr<support::X11Session> s_session;
 };
 
 TEST_F(X11Window, TheWholeWindowFrameIncludedFirstShowsCentredOnTheWorkArea) {
@@ -158,7 +139,7 @@ TEST_F(X11Window, TheWholeWindowFrameIncludedFirstShowsCentredOnTheWorkArea) {
     EXPECT_NEAR(frame.left() - area.left(), area.right() - frame.right(), 1);
     EXPECT_NEAR(frame.top() - area.top(), area.bottom() - frame.bottom(), 1);
     EXPECT_EQ(form.size(), QSize(563, 310)) << "the client area keeps its size";
-    expectNoMaximise(s_display->name(), static_cast<std::uint32_t>(form.winId()));
+    expectNoMaximise(s_session->displayName(), static_cast<std::uint32_t>(form.winId()));
 
     // A move by the user afterwards stays where the user put it.
     QTest::qWait(300);
@@ -185,7 +166,7 @@ TEST_F(X11Window, AClickOnATabTakesTheFocusFromTheBoxSoTypingChangesNoBox) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 10000));
     auto& pages = *form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     QTabBar& bar = *pages.tabBar();
-    support::Player hands(s_display->name());
+    support::Player hands(s_session->displayName());
     // Each click a little aside of the last: two clicks on one spot within the interval are a double
     // click, which a tab bar takes for no change of page.
     int clicks = 0;
@@ -231,7 +212,7 @@ TEST_F(X11Window, AFocusThePageChangePutsIntoABoxSelectsItsWholeText) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 10000));
     auto& pages = *form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-    support::Player hands(s_display->name());
+    support::Player hands(s_session->displayName());
     auto& box = *form.findChild<forms::Edit*>(QStringLiteral("Edit1"));
     clickOn(hands, box);
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.hasFocus(); }));
@@ -249,8 +230,8 @@ TEST_F(X11Window, AMessageBoxIsOwnedByTheWindowAndStaysOverItAfterAClickOnIt) {
     TForm1 form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 10000));
-    support::Player hands(s_display->name());
-    const std::string& display = s_display->name();
+    support::Player hands(s_session->displayName());
+    const std::string& display = s_session->displayName();
     const auto window = static_cast<std::uint32_t>(form.winId());
     std::vector<std::uint32_t> transientFor, icon;
     bool plainButton = false, aboveBefore = false, aboveAfter = false, clicked = false;
