@@ -132,6 +132,7 @@ protected:
     // A display of its own, with a window manager when asked (and openbox can be started).
     static void startSession(bool withManager) {
         s_session = std::make_unique<support::X11Session>();
+        // From here on this process's DISPLAY names the session's display.
         if (!s_session->start(withManager, "x11_clicker_test"))
             s_session.reset();
     }

@@ -108,6 +108,7 @@ class X11Window : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_session = std::make_unique<support::X11Session>();
+        // From here on this process's DISPLAY names the session's display.
         if (!s_session->start(true, "x11_window_test"))
             s_session.reset();
     }
