@@ -165,6 +165,16 @@ void applyWindowFont(QWidget& window, int pixelSize) {
         families << chinese;
     font.setFamilies(families);
     font.setPixelSize(pixelSize);
+#ifdef Q_OS_WIN
+    // Qt's GDI font engine draws each glyph within the box GetGlyphOutline gives it, and under Wine that
+    // box can be a pixel short of what ExtTextOut inks: the edit boxes' "5" lost its upper-left stroke,
+    // smoothed or not. Vertical hinting only gives the DirectWrite engine, which draws the outline it
+    // measures (and smooths it, whatever the font asks).
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
+    // The captions draw unsmoothed text themselves (forms::CaptionLayout).
+    if (!systemSmoothsText())
+        font.setStyleStrategy(QFont::NoAntialias);
     window.setFont(font);
 }
 

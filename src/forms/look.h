@@ -46,8 +46,13 @@ void applyLook(QWidget& root);
 // How the window is scaled on a screen of more than 96 dpi; before the QApplication is made.
 void chooseScaleRounding();
 
+// Whether the system smooths text: Windows' font smoothing setting, elsewhere true (fontconfig's own
+// setting applies to what Qt draws there).
+bool systemSmoothsText();
+
 // The window's font: Tahoma where present, else the closest Latin sans, then the Chinese family that
-// the caption layout draws Chinese text with (forms/caption_layout.h).
+// the caption layout draws Chinese text with (forms/caption_layout.h); unsmoothed where the system
+// smooths no text.
 void applyWindowFont(QWidget& window, int pixelSize);
 
 }  // namespace forms
