@@ -88,17 +88,22 @@ void showHeldMessages() {
 
 int main(int argc, char* argv[]) {
     if (!displayReachable()) {
-        std::fputs(
-            "Project1: no display found (DISPLAY is not set); start it from a desktop session, "
-            "or under a virtual one with: xvfb-run ./build/default/src/Project1\n",
-            stderr);
+        // The program as it was started: /usr/bin's Project1 from the PATH, or a build's by its path.
+        std::fprintf(stderr,
+                     "Project1: no display found (DISPLAY is not set); start it from a desktop session, "
+                     "or under a virtual one with: xvfb-run %s\n",
+                     argc > 0 && argv[0] != nullptr && *argv[0] != '\0' ? argv[0] : "Project1");
         return kNoWindowSystem;
     }
 #if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
     // Prefer X11 wherever an X display is reachable (also through XWayland): the hot keys and the
-    // synthesised input need it. (Not on Windows, where Wine hands the X DISPLAY on to its programs.)
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") != nullptr)
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    // synthesised input need it; Wayland only as the fallback of a Wayland session (WAYLAND_DISPLAY set).
+    // Without one, libwayland would print a line of its own before ours when the X display fails.
+    // (Not on Windows, where Wine hands the X DISPLAY on to its programs.)
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") != nullptr) {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        qputenv("QT_QPA_PLATFORM", wayland != nullptr && *wayland != '\0' ? "xcb;wayland" : "xcb");
+    }
 #endif
     g_qtMessages = qInstallMessageHandler(toStandardError);
     forms::chooseScaleRounding();
