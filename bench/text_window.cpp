@@ -7,7 +7,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
-#include "forms/look.h"
+#include "look/look.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

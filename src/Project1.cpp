@@ -11,9 +11,9 @@
 #include "Unit1.h"
 #include "desktop/native.h"
 #include "forms/dialogs.h"
-#include "forms/look.h"
 #include "forms/qt_texts.h"
 #include "forms/text.h"
+#include "look/look.h"
 #include "shell/titles.h"
 
 namespace {

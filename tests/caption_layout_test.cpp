@@ -21,10 +21,10 @@
 #include <ostream>
 #include <vector>
 
-#include "forms/caption_layout.h"
 #include "forms/label.h"
-#include "forms/look.h"
-#include "forms/window_style.h"
+#include "look/caption_layout.h"
+#include "look/look.h"
+#include "look/window_style.h"
 
 // Rectangles and sizes in failure messages.
 void PrintTo(const QRect& r, std::ostream* out) {

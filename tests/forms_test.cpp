@@ -21,13 +21,13 @@
 #include <thread>
 #include <vector>
 
-#include "forms/caption_layout.h"
 #include "forms/dialogs.h"
 #include "forms/edit.h"
-#include "forms/hot_track.h"
 #include "forms/label.h"
-#include "forms/look.h"
 #include "forms/timer.h"
+#include "look/caption_layout.h"
+#include "look/hot_track.h"
+#include "look/look.h"
 #include "runtime/errors.h"
 #include "shell/control_characters.h"
 #include "support/context_menu.h"

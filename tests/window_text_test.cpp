@@ -18,8 +18,8 @@
 #include <string>
 
 #include "Unit1.h"
-#include "forms/caption_layout.h"
 #include "forms/label.h"
+#include "look/caption_layout.h"
 #include "support/window_fixture.h"
 
 namespace {

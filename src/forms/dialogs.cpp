@@ -12,7 +12,7 @@
 #include <QStyle>
 
 #include "forms/label.h"
-#include "forms/window_style.h"
+#include "look/window_style.h"
 
 namespace forms {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "forms/caption_layout.h"
+#include "look/caption_layout.h"
 
 namespace forms {
 

@@ -4,9 +4,9 @@
 
 #include "Unit1.h"
 #include "forms/label.h"
-#include "forms/look.h"
 #include "forms/on_resize.h"
 #include "forms/text.h"
+#include "look/look.h"
 #include "ui_Unit1.h"
 
 // Red like the page's other warnings. Its text is also its accessible name, so a screen reader reads it.

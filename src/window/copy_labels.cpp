@@ -7,8 +7,8 @@
 #include "forms/clipboard.h"
 #include "forms/dialogs.h"
 #include "forms/label.h"
-#include "forms/look.h"
 #include "forms/timer.h"
+#include "look/look.h"
 #include "runtime/random.h"
 #include "ui_Unit1.h"
 

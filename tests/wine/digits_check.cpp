@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/caption_layout.h"
-#include "forms/look.h"
+#include "look/caption_layout.h"
+#include "look/look.h"
 
 namespace {
 

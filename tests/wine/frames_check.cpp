@@ -23,7 +23,7 @@
 #include <string>
 
 #include "Unit1.h"
-#include "forms/look.h"
+#include "look/look.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The system's hot-track (link) colour. One implementation per platform, chosen by the build.
 #include <QColor>
 
-#include "forms/caption_numbers.h"
+#include "look/caption_numbers.h"
 
 namespace forms {
 

@@ -1,4 +1,4 @@
-#include "forms/window_style.h"
+#include "look/window_style.h"
 
 #include <qdrawutil.h>
 #include <QAbstractButton>
@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
-#include "forms/caption_layout.h"
-#include "forms/caption_numbers.h"
+#include "look/caption_layout.h"
+#include "look/caption_numbers.h"
 
 namespace forms {
 

@@ -1,6 +1,6 @@
-#include "forms/look.h"
+#include "look/look.h"
 
-#include "forms/caption_layout.h"
+#include "look/caption_layout.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "forms/hot_track.h"
+#include "look/hot_track.h"
 
 namespace forms {
 

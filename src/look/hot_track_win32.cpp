@@ -1,4 +1,4 @@
-#include "forms/hot_track.h"
+#include "look/hot_track.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "forms/caption_layout.h"
+#include "look/caption_layout.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -18,7 +18,7 @@
 #include <optional>
 #include <string_view>
 
-#include "forms/caption_numbers.h"
+#include "look/caption_numbers.h"
 
 namespace forms {
 
