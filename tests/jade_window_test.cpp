@@ -217,7 +217,7 @@ TEST_F(JadeWindow, NoticeColourChangesOnTicksOnlyFromThreeDrawsBelow255) {
     forms::Label& notice = label("Label40");
     forms::Timer& timer = child<forms::Timer>("Timer1");
     const QColor initial = notice.textColor();
-    EXPECT_EQ(initial, forms::namedColor(QStringLiteral("hotTrack")));
+    EXPECT_EQ(initial, look::namedColor(QStringLiteral("hotTrack")));
 
     showPage(1);
     EXPECT_TRUE(timer.enabled());

@@ -20,7 +20,7 @@
 
 #include "look/caption_numbers.h"
 
-namespace forms {
+namespace look {
 
 namespace numbers = caption_numbers;
 
@@ -456,4 +456,4 @@ void CaptionLayout::draw(QPainter& painter, const QRect& box, int alignment) con
     }
 }
 
-}  // namespace forms
+}  // namespace look

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QPalette>
 
-namespace forms {
+namespace look {
 
 QColor systemHotTrackColor() { return QApplication::palette().color(QPalette::Link); }
 
-}  // namespace forms
+}  // namespace look

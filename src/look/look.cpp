@@ -15,7 +15,7 @@
 
 #include "look/hot_track.h"
 
-namespace forms {
+namespace look {
 
 QColor namedColor(const QString& word) {
     if (word == QLatin1String("blue"))
@@ -168,4 +168,4 @@ void applyWindowFont(QWidget& window, int pixelSize) {
     window.setFont(font);
 }
 
-}  // namespace forms
+}  // namespace look

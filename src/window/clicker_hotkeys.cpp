@@ -24,7 +24,7 @@ using forms::utf8;
 
 namespace {
 
-void giveRandomColour(QWidget& group) { forms::setTextColor(group, forms::qcolor(runtime::randomColour())); }
+void giveRandomColour(QWidget& group) { look::setTextColor(group, look::qcolor(runtime::randomColour())); }
 
 }  // namespace
 

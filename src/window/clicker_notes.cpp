@@ -15,7 +15,7 @@ void TForm1::addClickerNote(const char* name, std::string_view text) {
     note->setObjectName(QString::fromLatin1(name));
     note->setAutoSize(false);
     note->setWordWrap(true);
-    note->setTextColor(forms::namedColor(QStringLiteral("red")));
+    note->setTextColor(look::namedColor(QStringLiteral("red")));
     note->setCaption(forms::qstr(text));
     note->setAccessibleName(forms::qstr(text));
     if (!m_notesFollowPage)
