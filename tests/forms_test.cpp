@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,13 +22,13 @@
 #include <thread>
 #include <vector>
 
-#include "forms/caption_layout.h"
 #include "forms/dialogs.h"
 #include "forms/edit.h"
-#include "forms/hot_track.h"
 #include "forms/label.h"
-#include "forms/look.h"
 #include "forms/timer.h"
+#include "look/caption_layout.h"
+#include "look/hot_track.h"
+#include "look/look.h"
 #include "runtime/errors.h"
 #include "shell/control_characters.h"
 #include "support/context_menu.h"
@@ -452,6 +453,133 @@ TEST(MessageBox, FixedFrameWideAsItsTitleAndEnterPressesItsButton) {
     EXPECT_GT(width, titleWidth);
 }
 
+// What a box shows while it is open, read by a poll of the modal widget; the box is then closed.
+struct OpenBox {
+    bool seen = false;
+    QSize size;
+    QFont font;
+    QString shown;    // the text its label draws
+    QRect shownRect;  // where that label lies in the box
+    QString text;     // the box's own text, as screen readers and tests read it
+};
+
+OpenBox whileOpen(const std::function<void()>& open) {
+    OpenBox result;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        if (!result.seen) {
+            result.seen = true;
+            result.size = box->size();
+            result.font = box->font();
+            result.text = box->text();
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("messageText"))) {
+                result.shown = label->text();
+                result.shownRect = label->geometry();
+            }
+        }
+        box->reject();
+    });
+    poll.start(5);
+    open();
+    return result;
+}
+
+// A box is drawn at the window's scale, whatever size the desktop gives the application's font (a
+// platform theme's font setting, Xft.dpi 120): its text and button in the window's font, and the same
+// size as when the application's font is the usual one.
+TEST(MessageBox, TakesTheScaleOfTheWindowThatOwnsItNotOfTheDesktopsFont) {
+    forms::setApplicationTitle(QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1"));
+    QWidget window;
+    window.resize(563, 310);
+    look::applyWindowFont(window, 11);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    const QFont usual = QApplication::font();
+    // The title bar is the window manager's, drawn in its own font: it stays as it is.
+    const QFont titleBar = QApplication::font("QMdiSubWindowTitleBar");
+    QApplication::setFont(titleBar, "QMdiSubWindowTitleBar");
+    const QString copied = QString::fromUtf8("已复制到剪切板：还需 606 件");
+    const OpenBox atUsual = whileOpen([&] { forms::showMessage(copied); });
+    QFont large = usual;
+    if (usual.pointSizeF() > 0)
+        large.setPointSizeF(usual.pointSizeF() * 1.25);
+    else
+        large.setPixelSize(usual.pixelSize() * 5 / 4);
+    QApplication::setFont(large);  // which drops the title bar's font: it is given again
+    QApplication::setFont(titleBar, "QMdiSubWindowTitleBar");
+    const OpenBox atLarge = whileOpen([&] { forms::showMessage(copied); });
+    QApplication::setFont(usual);
+    ASSERT_TRUE(atUsual.seen && atLarge.seen);
+    EXPECT_EQ(atLarge.font.pixelSize(), 11);
+    EXPECT_EQ(atLarge.font.families(), window.font().families());
+    EXPECT_EQ(atLarge.shown, copied);
+    EXPECT_EQ(atLarge.size, atUsual.size);
+}
+
+// Ten thousand digits pasted into a box: the error box keeps to the window's width, and what it explains
+// stays whole; the pasted text gives up its middle. The box's own text is the whole message.
+TEST(MessageBox, ALongQuotedTextIsElidedAndTheExplanationStaysWhole) {
+    QWidget window;
+    window.resize(563, 310);
+    look::applyWindowFont(window, 11);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    const QString digits = QString(10000, QLatin1Char('7')) + QStringLiteral("12");
+    const QString message =
+        QLatin1Char('\'') + digits + QStringLiteral("' is not a valid floating point value");
+    struct Row {
+        const char* what;
+        QString message;
+        bool elided;
+    };
+    const Row rows[] = {
+        {"ten thousand digits", message, true},
+        {"a short text", QStringLiteral("'12a' is not a valid floating point value"), false},
+        {"no quotes", QStringLiteral("Invalid floating point operation"), false},
+    };
+    for (const Row& row : rows) {
+        const OpenBox box = whileOpen([&] { forms::showErrorBox(row.message); });
+        ASSERT_TRUE(box.seen) << row.what;
+        EXPECT_EQ(box.text, forms::errorBoxText(row.message)) << row.what;
+        EXPECT_LE(box.shownRect.right(), box.size.width()) << row.what;
+        EXPECT_LE(look::CaptionLayout(box.shown, box.font).size().width(), window.width()) << row.what;
+        if (row.elided) {
+            EXPECT_TRUE(box.shown.endsWith(QStringLiteral("12' is not a valid floating point value.")))
+                << row.what;
+            EXPECT_TRUE(box.shown.startsWith(QStringLiteral("'777"))) << row.what;
+            EXPECT_EQ(box.shown.count(QChar(0x2026)), 1) << row.what;
+            EXPECT_LT(box.shown.size(), 200) << row.what;
+            EXPECT_LE(box.size.width(), window.width() + 200) << row.what;
+        } else {
+            EXPECT_EQ(box.shown, forms::errorBoxText(row.message)) << row.what;
+        }
+    }
+}
+
+// The display's Xft.antialias, as desktop settings write it into the X resources (xrdb).
+TEST(FontSmoothing, XftAntialiasIsReadFromTheDisplaysResources) {
+    struct Row {
+        const char* what;
+        const char* resources;
+        std::optional<bool> antialias;
+    };
+    const Row rows[] = {
+        {"not set", "Xft.dpi:\t120\nXft.hinting:\t1\n", std::nullopt},
+        {"off, as xrdb lists it", "Xft.antialias:\t0\nXft.dpi:\t96\n", false},
+        {"on", "Xft.dpi:\t96\nXft.antialias:\t1\n", true},
+        {"a word, with blanks", "  Xft.antialias :  False\n", false},
+        {"the last one counts", "Xft.antialias:\t1\nXft.antialias:\t0\n", false},
+        {"another program's", "XTerm*antialias:\t0\nxft.antialias:\t0\n", std::nullopt},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(look::xftAntialias(QByteArray(row.resources)), row.antialias) << row.what;
+}
+
 TEST(ErrorBoxText, FullStopOnlyAfterCharactersSortingAfterIt) {
     EXPECT_EQ(forms::errorBoxText("Invalid floating point operation"), "Invalid floating point operation.");
     EXPECT_EQ(forms::errorBoxText("ends with a stop."), "ends with a stop.");
@@ -713,7 +841,7 @@ TEST(LabelFit, AFittedLabelHasTheSizeOfItsCaptionByTheWindowsMetrics) {
 // so six of them take 18 px, and the caption below is 70 px wide rather than the 72 of its unrounded sum.
 TEST(LabelFit, LatinCharactersAdvanceByWholePixels) {
     QWidget window;
-    forms::applyWindowFont(window, 11);
+    look::applyWindowFont(window, 11);
     if (QFontInfo(window.font()).family() != QLatin1String("Tahoma"))
         GTEST_SKIP() << "no Tahoma: the widths are Tahoma's";
     auto* label = new forms::Label(&window);
@@ -748,7 +876,7 @@ TEST(LabelFit, ALineAsWideAsItsLabelStaysWholeAndOnePixelNarrowerWraps) {
     unwrapped->setFont(font);
     unwrapped->setCaption(caption);
     const int width = unwrapped->width();
-    const int pitch = forms::captionMetrics(font).pitch;
+    const int pitch = look::captionMetrics(font).pitch;
     ASSERT_EQ(unwrapped->height(), pitch);
 
     auto* label = new forms::Label(&window);
@@ -789,7 +917,7 @@ TEST(HotTrack, TheSystemsColourUnlessItCannotBeReadOnTheFace) {
         {"no colour at all", QColor(), QColor(240, 240, 240), windowsDefault},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(forms::readableHotTrack(row.system, row.face), row.drawn) << row.what;
+        EXPECT_EQ(look::readableHotTrack(row.system, row.face), row.drawn) << row.what;
 }
 
 // Desktop palettes as Qt hands them over (the light ones of Qt's own style and of Windows, GTK's
@@ -812,7 +940,7 @@ TEST(Palette, TheDesktopsColoursOnlyWhereEveryCaptionColourReadsOnThem) {
     };
     const Row rows[] = {
         {"Qt's light Fusion palette", palette("#efefef", "#ffffff", "#000000", "#efefef", "#0000ff"), true},
-        {"Windows' light colours", forms::classicPalette(), true},
+        {"Windows' light colours", look::classicPalette(), true},
         {"GTK Adwaita dark", palette("#323232", "#242424", "#f0f0f0", "#323232", "#308cc6"), false},
         {"KDE Breeze Dark", palette("#2a2e32", "#1b1e20", "#fcfcfc", "#31363b", "#1d99f3"), false},
         {"Windows high contrast black", palette("#000000", "#000000", "#ffffff", "#000000", "#ffff00"),
@@ -823,7 +951,7 @@ TEST(Palette, TheDesktopsColoursOnlyWhereEveryCaptionColourReadsOnThem) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const QColor link = row.desktop.color(QPalette::Link);
-        const QPalette taken = forms::readablePalette(row.desktop, link);
+        const QPalette taken = look::readablePalette(row.desktop, link);
         EXPECT_EQ(taken == row.desktop, row.kept);
         if (!row.kept) {
             EXPECT_EQ(taken.color(QPalette::Window), QColor(240, 240, 240));
@@ -831,14 +959,13 @@ TEST(Palette, TheDesktopsColoursOnlyWhereEveryCaptionColourReadsOnThem) {
             EXPECT_EQ(taken.color(QPalette::WindowText), QColor(Qt::black));
             EXPECT_EQ(taken.color(QPalette::ButtonText), QColor(Qt::black));
         }
-        EXPECT_GE(forms::contrastRatio(taken.color(QPalette::WindowText), taken.color(QPalette::Window)),
-                  4.5);
-        const std::vector<QColor> colours = forms::fixedCaptionColours(taken, link);
+        EXPECT_GE(look::contrastRatio(taken.color(QPalette::WindowText), taken.color(QPalette::Window)), 4.5);
+        const std::vector<QColor> colours = look::fixedCaptionColours(taken, link);
         ASSERT_EQ(colours.size(), std::size(names));
         std::string report;
         for (std::size_t i = 0; i < colours.size(); ++i) {
-            const double onFace = forms::contrastRatio(colours[i], taken.color(QPalette::Window));
-            const double onBox = forms::contrastRatio(colours[i], taken.color(QPalette::Base));
+            const double onFace = look::contrastRatio(colours[i], taken.color(QPalette::Window));
+            const double onBox = look::contrastRatio(colours[i], taken.color(QPalette::Base));
             char figures[64];
             std::snprintf(figures, sizeof figures, "%s %.2f/%.2f  ", names[i], onFace, onBox);
             report += figures;

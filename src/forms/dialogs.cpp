@@ -13,8 +13,9 @@
 
 #include <algorithm>
 
-#include "forms/label.h"
-#include "forms/window_style.h"
+#include "look/caption_label.h"
+#include "look/caption_layout.h"
+#include "look/window_style.h"
 
 namespace forms {
 
@@ -65,7 +66,7 @@ QWidget* owner() {
 // stays whole. Anything else is shown as it is.
 QString fittedText(const QString& text, const QFont& font, int width) {
     const auto fits = [&](const QString& candidate) {
-        return CaptionLayout(candidate, font).size().width() <= width;
+        return look::CaptionLayout(candidate, font).size().width() <= width;
     };
     const qsizetype open = text.indexOf(QLatin1Char('\''));
     const qsizetype close = text.lastIndexOf(QLatin1Char('\''));
@@ -98,7 +99,7 @@ QString fittedText(const QString& text, const QFont& font, int width) {
     return shortened(low);
 }
 
-// The message in the program's own label, measured and drawn with the caption layout as the window's
+// The message in a caption label, measured and drawn with the caption layout as the window's
 // captions are: solid strokes under Wine, where Qt's label smooths the Chinese strokes into pale grey.
 // Qt's label stays, hidden, for what reads the box's text.
 void showTextAsTheWindowDoes(QMessageBox& box, QGridLayout& grid, const QString& text) {
@@ -108,13 +109,13 @@ void showTextAsTheWindowDoes(QMessageBox& box, QGridLayout& grid, const QString&
         return;
     int row = 0, column = 0, rows = 1, columns = 1;
     grid.getItemPosition(index, &row, &column, &rows, &columns);
-    auto* label = new Label(&box);
+    auto* label = new look::CaptionLabel(&box);
     label->setObjectName(QStringLiteral("messageText"));
     label->setAlignment(original->alignment());
     label->setContentsMargins(original->contentsMargins());
     // No wider than the window the box belongs to.
     const QWidget* window = box.parentWidget();
-    label->setCaption(fittedText(text, box.font(), window != nullptr ? window->width() : kWidestText));
+    label->setText(fittedText(text, box.font(), window != nullptr ? window->width() : kWidestText));
     label->setMinimumSize(label->sizeHint());
     grid.removeWidget(original);
     original->hide();
@@ -146,7 +147,7 @@ void showBox(QMessageBox::Icon icon, const QString& text) {
         grid->addItem(new QSpacerItem(titleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount() - 1, 0, 1, grid->columnCount());
     // Its button's caption laid out and drawn as the window's buttons are.
-    applyWindowStyle(box);
+    look::applyWindowStyle(box);
     box.exec();
 }
 }  // namespace

@@ -33,9 +33,9 @@
 #include <string>
 #include <vector>
 
-#include "forms/caption_layout.h"
 #include "forms/edit.h"
-#include "forms/look.h"
+#include "look/caption_layout.h"
+#include "look/look.h"
 
 namespace {
 
@@ -145,8 +145,8 @@ QImage captionDrawing(const QFont& font, const QString& c) {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setPen(Qt::black);
-    forms::CaptionLayout(c, font).draw(painter, QRect(kOrigin, kOrigin, kCell, kCell),
-                                       Qt::AlignLeft | Qt::AlignTop);
+    look::CaptionLayout(c, font).draw(painter, QRect(kOrigin, kOrigin, kCell, kCell),
+                                      Qt::AlignLeft | Qt::AlignTop);
     return image;
 }
 
@@ -203,7 +203,7 @@ const char* smoothingName() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    forms::chooseScaleRounding();
+    look::chooseScaleRounding();
     QApplication application(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (!folder.isEmpty())
@@ -211,9 +211,9 @@ int main(int argc, char* argv[]) {
     // The window's font as the window sets it up, in each size and weight the window shows text in:
     // 11 px (the window's), 13 px (lbl2, lbl13, lbl3 in bold), 15 px (lbl1), 16 px (Label7), 19 px.
     QWidget window;
-    forms::applyWindowFont(window, 11);
+    look::applyWindowFont(window, 11);
     const QString latin = window.font().families().value(0);
-    const QString chinese = forms::chineseFamily();
+    const QString chinese = look::chineseFamily();
     const int dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch() *
                            QGuiApplication::primaryScreen()->devicePixelRatio());
     struct Size {
@@ -255,12 +255,12 @@ int main(int argc, char* argv[]) {
         QFont font = window.font();
         font.setPixelSize(size.pixels);
         font.setBold(size.bold);
-        const int wide = forms::captionMetrics(font).wideAdvance;
+        const int wide = look::captionMetrics(font).wideAdvance;
         QImage sheet(kCell * static_cast<int>(characters.size()), kCell * 2, QImage::Format_RGB32);
         QPainter sheetPainter(&sheet);
         for (int i = 0; i < characters.size(); ++i) {
             const QString& c = characters.at(i);
-            const bool isWide = forms::isWideCharacter(c.at(0).unicode());
+            const bool isWide = look::isWideCharacter(c.at(0).unicode());
             const QImage ours = captionDrawing(font, c);
             const QImage gdi = isWide ? gdiDrawing(chinese, wide, size.bold, c)
                                       : gdiDrawing(latin, size.pixels, size.bold, c);
@@ -281,7 +281,7 @@ int main(int argc, char* argv[]) {
     QPainter sheetPainter(&sheet);
     for (int i = 0; i < characters.size(); ++i) {
         const QString& c = characters.at(i);
-        const bool isWide = forms::isWideCharacter(c.at(0).unicode());
+        const bool isWide = look::isWideCharacter(c.at(0).unicode());
         const QImage ours = boxDrawing(window, c);
         const QImage gdi = gdiDrawing(isWide ? chinese : latin, 11, false, c);
         sheetPainter.drawImage(i * kCell, 0, ours);

@@ -1,8 +1,8 @@
-#include "forms/look.h"
+#include "look/look.h"
 
 #include <windows.h>
 
-namespace forms {
+namespace look {
 
 // The system's "smooth edges of screen fonts" (SPI_GETFONTSMOOTHING; FontSmoothing in the registry, which
 // Wine reads too). Qt's font engines smooth regardless.
@@ -13,4 +13,4 @@ bool systemSmoothsText() {
     return on != FALSE;
 }
 
-}  // namespace forms
+}  // namespace look
