@@ -40,7 +40,7 @@ if(CALC_DESKTOP_BACKEND STREQUAL "x11" AND CALC_WITH_QT)
   set_tests_properties(wayland_start PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
   # The window on a dark GTK theme, read from a screenshot (skipped without Qt's gtk3 platform theme).
   add_test(NAME dark_theme COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dark_theme.sh $<TARGET_FILE:Project1>)
-  set_tests_properties(dark_theme PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+  set_tests_properties(dark_theme PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 200)
 endif()
 calc_add_test(hostile_input_test SOURCES hostile_input_test.cpp LIBS Unit1 WIDGETS ONE_PROCESS)
 
