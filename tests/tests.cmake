@@ -62,6 +62,10 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/wine/wine.cmake)
 # aliases) but none of its folders.
 calc_add_test(window_text_test SOURCES window_text_test.cpp LIBS Unit1 WIDGETS ONE_PROCESS)
 calc_add_test(caption_layout_test SOURCES caption_layout_test.cpp LIBS calc_forms WIDGETS ONE_PROCESS)
+# One QApplication after another in one process, each drawing captions.
+if(CALC_WITH_QT)
+  calc_add_test(look_test SOURCES look_test.cpp LIBS calc_look)
+endif()
 if(CALC_REGISTER_TESTS AND CALC_WITH_QT AND NOT WIN32 AND TARGET window_text_test)
   find_program(CALC_FC_MATCH fc-match)
   set(_latin_fonts "")
