@@ -9,21 +9,6 @@
 
 namespace look {
 
-std::optional<bool> xftAntialias(const QByteArray& resources) {
-    std::optional<bool> found;
-    for (const QByteArray& line : resources.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0 || line.left(colon).trimmed() != "Xft.antialias")
-            continue;
-        const QByteArray value = line.mid(colon + 1).trimmed().toLower();
-        if (value == "0" || value == "false" || value == "off" || value == "no")
-            found = false;
-        else if (value == "1" || value == "true" || value == "on" || value == "yes")
-            found = true;
-    }
-    return found;
-}
-
 // Qt applies fontconfig's antialias setting to every face it loads, and Xft.antialias (the X resource
 // that desktop settings write) only under some desktops; here it is read from the X resources of the
 // display. Elsewhere (Wayland, no display) the fonts' own settings stand.

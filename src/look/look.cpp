@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QList>
 #include <QPalette>
 #include <QWidget>
 
@@ -146,6 +147,21 @@ QString latinFamily() {
     return QStringLiteral("Tahoma");
 }
 }  // namespace
+
+std::optional<bool> xftAntialias(const QByteArray& resources) {
+    std::optional<bool> found;
+    for (const QByteArray& line : resources.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0 || line.left(colon).trimmed() != "Xft.antialias")
+            continue;
+        const QByteArray value = line.mid(colon + 1).trimmed().toLower();
+        if (value == "0" || value == "false" || value == "off" || value == "no")
+            found = false;
+        else if (value == "1" || value == "true" || value == "on" || value == "yes")
+            found = true;
+    }
+    return found;
+}
 
 // Whole multiples only: 125 % draws at 1, 150 % and 200 % at 2. At 125 % and 150 % Qt's own scaling
 // loses frame lines of the platform style's edit boxes, buttons and group boxes (a box without its right
