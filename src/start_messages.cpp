@@ -33,6 +33,7 @@ bool displayReachable(const char* program) {
                  program != nullptr && *program != '\0' ? program : "Project1");
     return false;
 #else
+    (void)program;
     return true;
 #endif
 }
