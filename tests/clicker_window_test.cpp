@@ -522,6 +522,8 @@ TEST(ClickerNotes, InsertTakesTheKeysLetGoOfMeanwhile) {
 // While another program holds the whole keyboard (a menu, a full-screen game) only a running cycle's
 // Delete gets through; the other keys' presses did nothing, and the page names them until each acts.
 TEST_F(ClickerTest, WhileAnotherProgramHoldsTheKeyboardOnlyARunsDeleteActs) {
+    showPage("ts1");
+    ASSERT_TRUE(support::showWindow(form)) << "the note comes while the page is on screen";
     prepare("3", "2");
     EXPECT_FALSE(desk.pressKeyWhileKeyboardHeld(kVkDelete)) << "no run: Delete is as the other keys";
     press(kVkInsert);

@@ -740,6 +740,8 @@ TEST_F(X11ClickerTest, DeleteStopsARunWhileAnotherClientHoldsTheKeyboard) {
         QTest::qWaitFor([&] { return form->findChild<QLabel*>(QStringLiteral("clickerBlockedKeys")); }));
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("clickerBlockedKeys"))->text(),
               QString::fromUtf8("注意：按PageUp键时其他程序（菜单或全屏游戏）独占了键盘，那次按键无效。"));
+    support::control<QTabWidget>(*form, "PageControl1").setCurrentIndex(2);  // the player comes back
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("clickerBlockedKeys"))->isVisible());
     const std::size_t given = m_game->given().size();
     QTest::qWait(1500);
     EXPECT_EQ(m_game->given().size(), given) << "no bag click after the stop";
