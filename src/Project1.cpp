@@ -11,9 +11,9 @@
 #include "Unit1.h"
 #include "desktop/native.h"
 #include "forms/dialogs.h"
-#include "forms/look.h"
 #include "forms/qt_texts.h"
 #include "forms/text.h"
+#include "look/look.h"
 #include "shell/titles.h"
 
 namespace {
@@ -97,11 +97,13 @@ int main(int argc, char* argv[]) {
 #if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
     // Prefer X11 wherever an X display is reachable (also through XWayland): the hot keys and the
     // synthesised input need it. (Not on Windows, where Wine hands the X DISPLAY on to its programs.)
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") != nullptr)
+    // An empty DISPLAY names no X display: Qt would only warn that it cannot connect to it.
+    const char* x11 = std::getenv("DISPLAY");
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && x11 != nullptr && *x11 != '\0')
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 #endif
     g_qtMessages = qInstallMessageHandler(toStandardError);
-    forms::chooseScaleRounding();
+    look::chooseScaleRounding();
     const QtMessageHandler previous = qInstallMessageHandler(holdStartMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);
@@ -114,7 +116,7 @@ int main(int argc, char* argv[]) {
     forms::setApplicationTitle(forms::qstr(shell::kApplicationTitle));
     // The captions' colours were chosen for a light face: on a dark desktop theme the window takes the
     // classic light colours instead.
-    forms::useReadablePalette();
+    look::useReadablePalette();
     // The clicker's back end; where none can work the window is made without one and says so.
     const desktop::NativeDesktop native = desktop::openNativeDesktop();
     if (!native.desktop)
