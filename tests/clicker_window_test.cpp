@@ -26,11 +26,12 @@
 
 #include "Unit1.h"
 #include "desktop/fake_desktop.h"
+#include "desktop_log.h"
 #include "forms/edit.h"
 #include "forms/label.h"
 #include "forms/timer.h"
 #include "runtime/random.h"
-#include "support/desktop_log.h"
+#include "support/log_catcher.h"
 #include "support/modal_catcher.h"
 #include "support/window_fixture.h"
 

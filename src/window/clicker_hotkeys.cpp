@@ -9,6 +9,7 @@
 
 #include "Unit1.h"
 #include "clicker/clicker.h"
+#include "desktop_log.h"
 #include "forms/dialogs.h"
 #include "forms/edit.h"
 #include "forms/guard.h"

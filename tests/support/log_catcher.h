@@ -1,12 +1,11 @@
 #pragma once
 // The program's log of the desktop back end (the lcDesktop category), as the tests read it.
 #include <QLatin1String>
-#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
-#include "Unit1.h"
+#include "desktop_log.h"
 
 namespace support {
 
@@ -27,8 +26,7 @@ public:
 
 private:
     static void collect(QtMsgType, const QMessageLogContext& context, const QString& message) {
-        if (s_lines != nullptr && context.category != nullptr &&
-            QLatin1String(context.category) == QLatin1String(lcDesktop().categoryName()))
+        if (s_lines != nullptr && context.category == lcDesktop().categoryName())
             s_lines->append(QLatin1String(context.category) + QStringLiteral(": ") + message);
     }
     static inline QStringList* s_lines = nullptr;
