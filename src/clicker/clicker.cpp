@@ -93,6 +93,8 @@ std::string failedKeysNote(const std::array<bool, 5>& failed, std::int64_t code)
 }
 
 std::string inputRefusedNote(std::int64_t code) {
+    if (code == 0)
+        return "注意：系统拒绝了模拟点击和按键，游戏收不到。";
     return "注意：系统拒绝了模拟点击和按键（错误" + std::to_string(code) + "），游戏收不到。";
 }
 

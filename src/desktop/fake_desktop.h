@@ -38,6 +38,8 @@ public:
     void beginPreciseTiming() override;
     void endPreciseTiming() override;
     ForegroundStanding foregroundStanding() override;
+    // Recorded as "aimKeysAt 812,455"; fails when keepKeysHere() says so.
+    bool aimKeysAt(Point target, std::uint32_t virtualKey) override;
 
     // The test's side.
     const std::vector<Call>& calls() const { return m_calls; }
@@ -67,6 +69,9 @@ public:
         m_registrationErrors[virtualKey] = code;
     }
     void failInput(std::int64_t code) { m_inputError = code; }
+    // This program's own window has the keyboard focus and no other lies under the place the keys are
+    // aimed at: aimKeysAt() fails and reports it, as the real back ends do.
+    void keepKeysHere(bool here) { m_keysHere = here; }
 
     // Presses a key as the user would; true when it went to a receiver as a hot key. The receiver gets
     // it at once, inside this call, as an event loop would hand it over.
@@ -93,6 +98,7 @@ private:
     std::int64_t m_windowError = 0;
     std::map<std::uint32_t, std::int64_t> m_registrationErrors;
     std::int64_t m_inputError = 0;
+    bool m_keysHere = false;
 };
 
 }  // namespace desktop

@@ -75,12 +75,19 @@ void TForm1::hotKey(std::int32_t id) noexcept {
 }
 
 // Every failure goes to the log; the page shows what the player can do something about: the keys (named
-// by FormCreate) and refused input (until the next start).
+// by FormCreate), refused input and input withheld from this window (until the next start).
 void TForm1::failed(const desktop::Failure& failure) noexcept {
     try {
-        // Refused input comes again with every event of the cycle: logged when the page first shows it.
-        const bool logged = failure.call != desktop::Failure::Call::Input || m_registering ||
-                            setClickerNote("clickerInputRefused", clicker::inputRefusedNote(failure.code));
+        // Refused or withheld input comes again with every event of the cycle: logged when the page first
+        // shows it.
+        using Call = desktop::Failure::Call;
+        bool logged = true;
+        if (!m_registering && failure.call == Call::Input)
+            logged = setClickerNote("clickerInputRefused", clicker::inputRefusedNote(failure.code));
+        else if (!m_registering && failure.call == Call::OwnWindow)
+            logged = failure.virtualKey != 0
+                         ? setClickerNote("clickerKeyNotSent", clicker::kKeyNotSentNote)
+                         : setClickerNote("clickerClickNotSent", clicker::kClickNotSentNote);
         if (logged)
             qCWarning(lcDesktop).noquote() << QString::fromStdString(failure.detail);
         if (m_registering)
@@ -174,6 +181,8 @@ void TForm1::startCycle() {
         m_preciseTiming = true;
     }
     setClickerNote("clickerInputRefused", {});
+    setClickerNote("clickerKeyNotSent", {});
+    setClickerNote("clickerClickNotSent", {});
     checkForeground();
     const desktop::Clock::time_point clicked = tapAndClick(
         pressed, std::chrono::milliseconds(clicker::kWaitMilliseconds), std::chrono::milliseconds::zero());
