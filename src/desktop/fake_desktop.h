@@ -73,6 +73,14 @@ public:
     // aimed at: aimKeysAt() fails and reports it, as the real back ends do.
     void keepKeysHere(bool here) { m_keysHere = here; }
 
+    // Every cursor move is refused as the system refuses one (code 0: accepted again), reported as a
+    // refused input without a key, and the cursor stays where it was; keys and buttons still go through.
+    void failCursorMoves(std::int64_t code) { m_moveError = code; }
+
+    // Each mouse button press takes this long (0 at first): the fake clock moves on by it, as a real
+    // press may take a while to go out on a busy machine, and what follows comes late.
+    void slowButtonPresses(std::int64_t milliseconds) { m_buttonPressCost = milliseconds; }
+
     // Presses a key as the user would; true when it went to a receiver as a hot key. The receiver gets
     // it at once, inside this call, as an event loop would hand it over.
     bool pressKey(std::uint32_t virtualKey, std::uint32_t modifiers = 0);
@@ -99,6 +107,8 @@ private:
     std::map<std::uint32_t, std::int64_t> m_registrationErrors;
     std::int64_t m_inputError = 0;
     bool m_keysHere = false;
+    std::int64_t m_moveError = 0;
+    std::int64_t m_buttonPressCost = 0;
 };
 
 }  // namespace desktop
