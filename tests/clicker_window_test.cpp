@@ -474,6 +474,10 @@ TEST(ClickerDiagnostics, EveryFailedCallReachesTheLogAndWhatThePlayerCanActOnThe
 // says so until the next start.
 TEST_F(ClickerTest, KeyOneThatWouldStayInThisWindowIsNotPressedAndThePageSaysSo) {
     DesktopLog log;
+    // Shown first: the note comes while the player looks at the page.
+    showPage("ts1");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     prepare("1", "3");
     press(kVkInsert);
     EXPECT_EQ(countOf("aimKeysAt 812,455"), 1) << "the start aims at the craft-all place";

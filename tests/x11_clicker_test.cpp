@@ -966,11 +966,15 @@ TEST_F(X11ClickerWithThePlayerAtTheWindowTest, TheKeyIsNotSentWhereOurWindowCove
     EXPECT_EQ(count("key", "1"), 0) << joined(m_game->presses());
     auto* keyNote = form->findChild<QLabel*>(QStringLiteral("clickerKeyNotSent"));
     ASSERT_NE(keyNote, nullptr);
+    support::control<QTabWidget>(*form, "PageControl1").setCurrentIndex(2);  // the clicker's page
+    EXPECT_TRUE(keyNote->isVisible()) << "shown when the player looks at the page";
     EXPECT_EQ(keyNote->text(),
               QString::fromUtf8(clicker::kKeyNotSentNote.data(), clicker::kKeyNotSentNote.size()));
     // The craft-all click on our own window was not sent either.
     EXPECT_EQ(count("button", "1"), 0);
-    EXPECT_NE(form->findChild<QLabel*>(QStringLiteral("clickerClickNotSent")), nullptr);
+    auto* clickNote = form->findChild<QLabel*>(QStringLiteral("clickerClickNotSent"));
+    ASSERT_NE(clickNote, nullptr);
+    EXPECT_TRUE(clickNote->isVisible());
 }
 
 // The calculator page shown; after the craft-all click the player right-clicks 全部熟练度 (Edit1), and its

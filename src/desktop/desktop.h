@@ -128,8 +128,8 @@ public:
     // press: nothing made after mouseUp() overtakes the release, even where a window manager holds the
     // pointer's events for a moment after a press.
     // None of it ever reaches this program's own windows: a key while one of them has the keyboard
-    // focus, or a button press over one of them, is not sent (nor its release) and is reported as an
-    // OwnWindow failure.
+    // focus (but for a key registered here as a hot key, which comes back as one), or a button press
+    // over one of them, is not sent (nor its release) and is reported as an OwnWindow failure.
     virtual void keyDown(std::uint32_t virtualKey) = 0;
     virtual void keyUp(std::uint32_t virtualKey) = 0;
     virtual void mouseDown(MouseButton button) = 0;

@@ -97,7 +97,7 @@ private:
     xcb_window_t topLevelOf(xcb_window_t window);
     // The root's child under a point of the screen; XCB_NONE over the bare root.
     xcb_window_t topLevelAt(Point position);
-    // Whether a root's child holds a window of this program, or a popup of ours holds the pointer.
+    // Whether a root's child holds a shown window of this program.
     bool ours(xcb_window_t topLevel);
     // Whether keys would now reach one of our windows or none at all (nothing has the focus).
     bool keysReachNoOtherProgram();

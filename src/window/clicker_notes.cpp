@@ -18,6 +18,8 @@ void TForm1::addClickerNote(const char* name, std::string_view text) {
     note->setTextColor(look::namedColor(QStringLiteral("red")));
     note->setCaption(forms::qstr(text));
     note->setAccessibleName(forms::qstr(text));
+    // A note added while the window is shown (refused input during a run) shows too.
+    note->show();
     if (!m_notesFollowPage)
         forms::onResize(*ui->ts1, [this] { layClickerNotes(); });
     m_notesFollowPage = true;

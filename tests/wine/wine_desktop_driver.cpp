@@ -435,7 +435,8 @@ void checkSynthesisedInput(desktop::Win32Desktop& backEnd, HWND window, FailureL
     backEnd.keyDown(desktop::kVk1);
     backEnd.keyUp(desktop::kVk1);
     pumpFor(500);
-    check(g_window.leftDowns.empty() && g_window.leftUps.empty() && g_window.keyDowns.empty(),
+    check(g_window.leftDowns.empty() && g_window.leftUps.empty() &&
+              !containsKey(g_window.keyDowns, desktop::kVk1),
           "no synthesised click or key reaches the program's own window in front");
     check(failures.count(desktop::Failure::Call::OwnWindow, 0) == 1 &&
               failures.count(desktop::Failure::Call::OwnWindow, desktop::kVk1) == 1,
@@ -495,7 +496,8 @@ void checkSynthesisedInput(desktop::Win32Desktop& backEnd, HWND window, FailureL
     pumpFor(300);
     check(game.lines() == std::vector<std::string>{"keyDown 49"},
           "key 1 reaches the other window (got" + joined(game.lines()) + ")");
-    check(g_window.keyDowns.empty() && failures.failures.empty(), "and not ours, with nothing reported");
+    check(!containsKey(g_window.keyDowns, desktop::kVk1) && failures.failures.empty(),
+          "and not ours, with nothing reported");
 }
 
 // A cycle holds the system timer at 1 ms (timeBeginPeriod(1)) from its start to its end, and gives it
