@@ -18,7 +18,7 @@ void TForm1::addClickerNote(const char* name, std::string_view text) {
     note->setTextColor(look::namedColor(QStringLiteral("red")));
     note->setCaption(forms::qstr(text));
     note->setAccessibleName(forms::qstr(text));
-    // A note added while the window is shown (refused input during a run) shows too.
+    // A child made while the page is on screen stays hidden unless shown itself.
     note->show();
     if (!m_notesFollowPage)
         forms::onResize(*ui->ts1, [this] { layClickerNotes(); });
