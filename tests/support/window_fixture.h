@@ -15,6 +15,7 @@
 #include <initializer_list>
 
 #include "Unit1.h"
+#include "clicker_variables.h"
 #include "forms/edit.h"
 #include "forms/label.h"
 #include "forms/timer.h"
@@ -40,11 +41,12 @@ public:
     QTabWidget& pages() const { return child<QTabWidget>("PageControl1"); }
 
     // The clicker's variables, to read and to set as its handlers do.
-    std::array<std::int32_t, 5>& HotKeyIds() const { return m_form.HotKeyIds; }
-    std::int32_t& ToolTicks() const { return m_form.ToolTicks; }
-    std::int32_t& CycleTicks() const { return m_form.CycleTicks; }
-    std::int32_t& ElapsedTicks() const { return m_form.ElapsedTicks; }
-    clicker::ElapsedWording& ClickerState() const { return m_form.ClickerState; }
+    ClickerVariables& variables() const { return child<ClickerVariables>("clickerVariables"); }
+    std::array<std::int32_t, 5>& HotKeyIds() const { return variables().HotKeyIds; }
+    std::int32_t& ToolTicks() const { return variables().ToolTicks; }
+    std::int32_t& CycleTicks() const { return variables().CycleTicks; }
+    std::int32_t& ElapsedTicks() const { return variables().ElapsedTicks; }
+    clicker::ElapsedWording& ClickerState() const { return variables().ClickerState; }
 
     // The page at this index of PageControl1 (0 crafting, 1 stall, 2 clicker, 3 jade), as a click on its
     // tab shows it.
