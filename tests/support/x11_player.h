@@ -105,6 +105,27 @@ public:
         sync();
     }
 
+    // The player brings a window to the front as a task bar does: the window manager is asked to
+    // activate it (_NET_ACTIVE_WINDOW, from a pager), and focuses and raises it.
+    void activate(xcb_window_t window) {
+        static constexpr char kName[] = "_NET_ACTIVE_WINDOW";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, sizeof kName - 1, kName), nullptr);
+        if (atom == nullptr)
+            return;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom->atom;
+        message.data.data32[0] = 2;  // from a pager, for the user
+        std::free(atom);
+        xcb_send_event(m_connection, 0, m_screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        sync();
+    }
+
     // The player clicks into a window: it gets the keyboard focus.
     void focus(xcb_window_t window) {
         xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
@@ -190,14 +211,31 @@ public:
                             [](xcb_keysym_t k) { return k == 0; }))
                 spare = static_cast<xcb_keycode_t>(map.first + i);
         }
-        if (spare != 0) {
-            std::vector<xcb_keysym_t> row(map.perKeycode, 0);
-            row[0] = keysym;
-            xcb_change_keyboard_mapping(m_connection, 1, spare, static_cast<std::uint8_t>(map.perKeycode),
-                                        row.data());
-            sync();
-        }
+        if (spare != 0)
+            mapKeycode(spare, keysym);
         return spare;
+    }
+
+    // Gives a keycode this keysym alone (0: none), as a keyboard layout change would; returns the
+    // keysyms it had, for mapKeycode(code, row) to give back.
+    std::vector<xcb_keysym_t> mapKeycode(xcb_keycode_t code, xcb_keysym_t keysym) {
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, code, 1), nullptr);
+        if (reply == nullptr)
+            return {};
+        const xcb_keysym_t* had = xcb_get_keyboard_mapping_keysyms(reply);
+        std::vector<xcb_keysym_t> old(had, had + reply->keysyms_per_keycode);
+        std::free(reply);
+        std::vector<xcb_keysym_t> row(old.size(), 0);
+        row[0] = keysym;
+        mapKeycode(code, row);
+        return old;
+    }
+    void mapKeycode(xcb_keycode_t code, const std::vector<xcb_keysym_t>& row) {
+        if (row.empty())
+            return;
+        xcb_change_keyboard_mapping(m_connection, 1, code, static_cast<std::uint8_t>(row.size()), row.data());
+        sync();
     }
 
     // Xvfb's keyboard puts NumLock on Mod2.
