@@ -1,19 +1,19 @@
 // The second yardstick for start-up time and idle memory: a window that shows Chinese text, of the main
 // window's size, with the same page control, its four tabs and captions and one label per page, in the
-// window's own font set-up (forms::applyWindowFont, the function the main window calls). Unlike the
+// window's own font set-up (look::applyWindowFont, the function the main window calls). Unlike the
 // bare window it starts the font system and shapes CJK text, which any window showing captions pays.
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
 #include <QWidget>
 
-#include "forms/look.h"
+#include "look/look.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("text window"));
-    forms::applyWindowFont(window, 11);
+    look::applyWindowFont(window, 11);
     window.setFixedSize(563, 310);
     auto* pages = new QTabWidget(&window);
     pages->setGeometry(0, -1, 563, 309);

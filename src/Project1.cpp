@@ -11,9 +11,9 @@
 #include "Unit1.h"
 #include "desktop/native.h"
 #include "forms/dialogs.h"
-#include "forms/look.h"
 #include "forms/qt_texts.h"
 #include "forms/text.h"
+#include "look/look.h"
 #include "shell/titles.h"
 
 namespace {
@@ -101,7 +101,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 #endif
     g_qtMessages = qInstallMessageHandler(toStandardError);
-    forms::chooseScaleRounding();
+    look::chooseScaleRounding();
     const QtMessageHandler previous = qInstallMessageHandler(holdStartMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);
@@ -114,7 +114,7 @@ int main(int argc, char* argv[]) {
     forms::setApplicationTitle(forms::qstr(shell::kApplicationTitle));
     // The captions' colours were chosen for a light face: on a dark desktop theme the window takes the
     // classic light colours instead.
-    forms::useReadablePalette();
+    look::useReadablePalette();
     // The clicker's back end; where none can work the window is made without one and says so.
     const desktop::NativeDesktop native = desktop::openNativeDesktop();
     if (!native.desktop)

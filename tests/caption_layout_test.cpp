@@ -21,10 +21,10 @@
 #include <ostream>
 #include <vector>
 
-#include "forms/caption_layout.h"
 #include "forms/label.h"
-#include "forms/look.h"
-#include "forms/window_style.h"
+#include "look/caption_layout.h"
+#include "look/look.h"
+#include "look/window_style.h"
 
 // Rectangles and sizes in failure messages.
 void PrintTo(const QRect& r, std::ostream* out) {
@@ -39,7 +39,7 @@ namespace {
 // The window's font set-up at this pixel size and weight.
 QFont windowFont(int pixels, bool bold = false) {
     QWidget window;
-    forms::applyWindowFont(window, pixels);
+    look::applyWindowFont(window, pixels);
     QFont font = window.font();
     font.setBold(bold);
     return font;
@@ -61,7 +61,7 @@ struct Ink {
     int onBlanks = 0;
 };
 
-Ink inkOf(const forms::CaptionLayout& layout, const QString& text) {
+Ink inkOf(const look::CaptionLayout& layout, const QString& text) {
     constexpr int kMargin = 24;
     const QRect box(kMargin, kMargin, layout.size().width(), layout.size().height());
     QImage canvas(box.adjusted(-kMargin, -kMargin, kMargin, kMargin).size(), QImage::Format_RGB32);
@@ -193,7 +193,7 @@ TEST_P(CaptionRows, LinesAdvancesAndInkAreTheWindows) {
     if (row.latin && !latinIsTahoma())
         GTEST_SKIP() << "no Tahoma: the Latin advances are Tahoma's";
     const QString text = QString::fromUtf8(row.text);
-    const forms::CaptionLayout layout(text, windowFont(row.pixels, row.bold), row.wrap);
+    const look::CaptionLayout layout(text, windowFont(row.pixels, row.bold), row.wrap);
     std::vector<int> starts, widths;
     std::vector<std::vector<int>> advances;
     for (int i = 0; i < layout.lines().size(); ++i) {
@@ -245,10 +245,10 @@ TEST(ChineseInk, EachFaceKeepsItsInkInsideTheLine) {
     };
     int checked = 0;
     for (const Row& row : rows) {
-        if (forms::chineseFamily() != QLatin1String(row.family))
+        if (look::chineseFamily() != QLatin1String(row.family))
             continue;
         SCOPED_TRACE(std::string(row.family) + " at " + std::to_string(row.pixels) + " px");
-        const forms::CaptionLayout layout(QString::fromUtf8("国中【】（）秒个量"), windowFont(row.pixels));
+        const look::CaptionLayout layout(QString::fromUtf8("国中【】（）秒个量"), windowFont(row.pixels));
         QImage canvas(layout.size() + QSize(0, 16), QImage::Format_RGB32);
         canvas.fill(Qt::white);
         {
@@ -269,7 +269,7 @@ TEST(ChineseInk, EachFaceKeepsItsInkInsideTheLine) {
         ++checked;
     }
     if (checked == 0)
-        GTEST_SKIP() << forms::chineseFamily().toStdString() << " is none of the four faces";
+        GTEST_SKIP() << look::chineseFamily().toStdString() << " is none of the four faces";
 }
 
 // Each line aligned on its own in the box, the block as a whole; centred as (box - line) / 2, which
@@ -277,7 +277,7 @@ TEST(ChineseInk, EachFaceKeepsItsInkInsideTheLine) {
 TEST(CaptionPlacement, LinesAlignInTheirBox) {
     if (!latinIsTahoma())
         GTEST_SKIP() << "no Tahoma: the Latin advances are Tahoma's";
-    const forms::CaptionLayout layout(QString::fromUtf8("金.\n砖金银"), windowFont(11));
+    const look::CaptionLayout layout(QString::fromUtf8("金.\n砖金银"), windowFont(11));
     ASSERT_EQ(layout.lines()[0].rect.width(), 15);
     const QRect box(10, 20, 40, 30);
     struct Row {
@@ -297,7 +297,7 @@ TEST(CaptionPlacement, LinesAlignInTheirBox) {
 
 // The dark pixels (under half the brightness of black on white) of a caption drawn at (2, 2).
 int darkPixels(const QString& text, const QFont& font, int from, int to) {
-    const forms::CaptionLayout layout(text, font);
+    const look::CaptionLayout layout(text, font);
     QImage canvas(layout.size() + QSize(8, 8), QImage::Format_RGB32);
     canvas.fill(Qt::white);
     {
@@ -343,12 +343,12 @@ TEST(BoldCaptions, AreBoldThroughout) {
 struct StyledWindow : ::testing::Test {
     QWidget window;
     void SetUp() override {
-        forms::applyWindowFont(window, 11);
+        look::applyWindowFont(window, 11);
         window.resize(563, 160);
         window.setAutoFillBackground(true);
     }
     void show() {
-        forms::applyWindowStyle(window);
+        look::applyWindowStyle(window);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -457,7 +457,7 @@ TEST_F(StyledWindow, TheStyleMeasuresAndEtchesCaptionsAsItDrawsThem) {
     auto* button = new QPushButton(QString::fromUtf8("快速计算"), &window);
     show();
     QStyle* style = button->style();
-    ASSERT_NE(qobject_cast<forms::WindowStyle*>(style), nullptr);
+    ASSERT_NE(qobject_cast<look::WindowStyle*>(style), nullptr);
     const QRect box(0, 0, 100, 30);
     EXPECT_EQ(style->itemTextRect(button->fontMetrics(), box, Qt::AlignCenter, true, button->text()),
               QRect(26, 8, 48, 13));
@@ -503,9 +503,9 @@ TEST_F(StyledWindow, WidgetsMadeLaterGetTheStyle) {
     group->setGeometry(12, 3, 255, 76);
     group->show();
     plain->show();
-    EXPECT_NE(qobject_cast<forms::WindowStyle*>(group->style()), nullptr);
-    EXPECT_NE(qobject_cast<forms::WindowStyle*>(button->style()), nullptr);
-    EXPECT_EQ(qobject_cast<forms::WindowStyle*>(plain->style()), nullptr) << "only the captions' widgets";
+    EXPECT_NE(qobject_cast<look::WindowStyle*>(group->style()), nullptr);
+    EXPECT_NE(qobject_cast<look::WindowStyle*>(button->style()), nullptr);
+    EXPECT_EQ(qobject_cast<look::WindowStyle*>(plain->style()), nullptr) << "only the captions' widgets";
 }
 
 }  // namespace

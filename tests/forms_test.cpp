@@ -21,13 +21,13 @@
 #include <thread>
 #include <vector>
 
-#include "forms/caption_layout.h"
 #include "forms/dialogs.h"
 #include "forms/edit.h"
-#include "forms/hot_track.h"
 #include "forms/label.h"
-#include "forms/look.h"
 #include "forms/timer.h"
+#include "look/caption_layout.h"
+#include "look/hot_track.h"
+#include "look/look.h"
 #include "runtime/errors.h"
 #include "shell/control_characters.h"
 #include "support/context_menu.h"
@@ -713,7 +713,7 @@ TEST(LabelFit, AFittedLabelHasTheSizeOfItsCaptionByTheWindowsMetrics) {
 // so six of them take 18 px, and the caption below is 70 px wide rather than the 72 of its unrounded sum.
 TEST(LabelFit, LatinCharactersAdvanceByWholePixels) {
     QWidget window;
-    forms::applyWindowFont(window, 11);
+    look::applyWindowFont(window, 11);
     if (QFontInfo(window.font()).family() != QLatin1String("Tahoma"))
         GTEST_SKIP() << "no Tahoma: the widths are Tahoma's";
     auto* label = new forms::Label(&window);
@@ -748,7 +748,7 @@ TEST(LabelFit, ALineAsWideAsItsLabelStaysWholeAndOnePixelNarrowerWraps) {
     unwrapped->setFont(font);
     unwrapped->setCaption(caption);
     const int width = unwrapped->width();
-    const int pitch = forms::captionMetrics(font).pitch;
+    const int pitch = look::captionMetrics(font).pitch;
     ASSERT_EQ(unwrapped->height(), pitch);
 
     auto* label = new forms::Label(&window);
@@ -789,7 +789,7 @@ TEST(HotTrack, TheSystemsColourUnlessItCannotBeReadOnTheFace) {
         {"no colour at all", QColor(), QColor(240, 240, 240), windowsDefault},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(forms::readableHotTrack(row.system, row.face), row.drawn) << row.what;
+        EXPECT_EQ(look::readableHotTrack(row.system, row.face), row.drawn) << row.what;
 }
 
 // Desktop palettes as Qt hands them over (the light ones of Qt's own style and of Windows, GTK's
@@ -812,7 +812,7 @@ TEST(Palette, TheDesktopsColoursOnlyWhereEveryCaptionColourReadsOnThem) {
     };
     const Row rows[] = {
         {"Qt's light Fusion palette", palette("#efefef", "#ffffff", "#000000", "#efefef", "#0000ff"), true},
-        {"Windows' light colours", forms::classicPalette(), true},
+        {"Windows' light colours", look::classicPalette(), true},
         {"GTK Adwaita dark", palette("#323232", "#242424", "#f0f0f0", "#323232", "#308cc6"), false},
         {"KDE Breeze Dark", palette("#2a2e32", "#1b1e20", "#fcfcfc", "#31363b", "#1d99f3"), false},
         {"Windows high contrast black", palette("#000000", "#000000", "#ffffff", "#000000", "#ffff00"),
@@ -823,7 +823,7 @@ TEST(Palette, TheDesktopsColoursOnlyWhereEveryCaptionColourReadsOnThem) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const QColor link = row.desktop.color(QPalette::Link);
-        const QPalette taken = forms::readablePalette(row.desktop, link);
+        const QPalette taken = look::readablePalette(row.desktop, link);
         EXPECT_EQ(taken == row.desktop, row.kept);
         if (!row.kept) {
             EXPECT_EQ(taken.color(QPalette::Window), QColor(240, 240, 240));
@@ -831,14 +831,13 @@ TEST(Palette, TheDesktopsColoursOnlyWhereEveryCaptionColourReadsOnThem) {
             EXPECT_EQ(taken.color(QPalette::WindowText), QColor(Qt::black));
             EXPECT_EQ(taken.color(QPalette::ButtonText), QColor(Qt::black));
         }
-        EXPECT_GE(forms::contrastRatio(taken.color(QPalette::WindowText), taken.color(QPalette::Window)),
-                  4.5);
-        const std::vector<QColor> colours = forms::fixedCaptionColours(taken, link);
+        EXPECT_GE(look::contrastRatio(taken.color(QPalette::WindowText), taken.color(QPalette::Window)), 4.5);
+        const std::vector<QColor> colours = look::fixedCaptionColours(taken, link);
         ASSERT_EQ(colours.size(), std::size(names));
         std::string report;
         for (std::size_t i = 0; i < colours.size(); ++i) {
-            const double onFace = forms::contrastRatio(colours[i], taken.color(QPalette::Window));
-            const double onBox = forms::contrastRatio(colours[i], taken.color(QPalette::Base));
+            const double onFace = look::contrastRatio(colours[i], taken.color(QPalette::Window));
+            const double onBox = look::contrastRatio(colours[i], taken.color(QPalette::Base));
             char figures[64];
             std::snprintf(figures, sizeof figures, "%s %.2f/%.2f  ", names[i], onFace, onBox);
             report += figures;

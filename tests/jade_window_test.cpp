@@ -16,8 +16,8 @@
 #include "forms/dialogs.h"
 #include "forms/edit.h"
 #include "forms/label.h"
-#include "forms/look.h"
 #include "forms/timer.h"
+#include "look/look.h"
 #include "runtime/random.h"
 #include "support/modal_catcher.h"
 #include "support/window_fixture.h"
@@ -217,7 +217,7 @@ TEST_F(JadeWindow, NoticeColourChangesOnTicksOnlyFromThreeDrawsBelow255) {
     forms::Label& notice = label("Label40");
     forms::Timer& timer = child<forms::Timer>("Timer1");
     const QColor initial = notice.textColor();
-    EXPECT_EQ(initial, forms::namedColor(QStringLiteral("hotTrack")));
+    EXPECT_EQ(initial, look::namedColor(QStringLiteral("hotTrack")));
 
     showPage(1);
     EXPECT_TRUE(timer.enabled());

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "Unit1.h"
-#include "forms/caption_layout.h"
 #include "forms/label.h"
+#include "look/caption_layout.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -31,7 +31,7 @@ TEST(WindowText, TheChineseFamilyIsTheMachinesOne) {
     const char* expected = std::getenv("CALC_EXPECT_CHINESE_FAMILY");
     if (expected == nullptr)
         GTEST_SKIP() << "fontconfig not limited to one Chinese font";
-    EXPECT_EQ(forms::chineseFamily().toStdString(), expected);
+    EXPECT_EQ(look::chineseFamily().toStdString(), expected);
 }
 
 // The sizes of the labels that size themselves, as the window was laid out.
@@ -65,7 +65,7 @@ void expectPaintedAsLaidOut(forms::Label& label, QWidget& page) {
     const QImage image = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.size(), label.size());
     const QRgb background = label.palette().color(label.backgroundRole()).rgb();
-    const forms::CaptionLayout& layout = label.captionLayout();
+    const look::CaptionLayout& layout = label.captionLayout();
     const auto& lines = layout.lines();
     const QRect box = label.captionBox();
     const QPoint onPage = label.mapTo(&page, QPoint(0, 0));

@@ -11,8 +11,8 @@
 #include <QSpacerItem>
 #include <QStyle>
 
-#include "forms/label.h"
-#include "forms/window_style.h"
+#include "look/caption_label.h"
+#include "look/window_style.h"
 
 namespace forms {
 
@@ -45,7 +45,7 @@ QWidget* owner() {
     return nullptr;
 }
 
-// The message in the program's own label, measured and drawn with the caption layout as the window's
+// The message in a caption label, measured and drawn with the caption layout as the window's
 // captions are: solid strokes under Wine, where Qt's label smooths the Chinese strokes into pale grey.
 // Qt's label stays, hidden, for what reads the box's text.
 void showTextAsTheWindowDoes(QMessageBox& box, QGridLayout& grid, const QString& text) {
@@ -55,11 +55,11 @@ void showTextAsTheWindowDoes(QMessageBox& box, QGridLayout& grid, const QString&
         return;
     int row = 0, column = 0, rows = 1, columns = 1;
     grid.getItemPosition(index, &row, &column, &rows, &columns);
-    auto* label = new Label(&box);
+    auto* label = new look::CaptionLabel(&box);
     label->setObjectName(QStringLiteral("messageText"));
     label->setAlignment(original->alignment());
     label->setContentsMargins(original->contentsMargins());
-    label->setCaption(text);
+    label->setText(text);
     label->setMinimumSize(label->sizeHint());
     grid.removeWidget(original);
     original->hide();
@@ -89,7 +89,7 @@ void showBox(QMessageBox::Icon icon, const QString& text) {
         grid->addItem(new QSpacerItem(titleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount() - 1, 0, 1, grid->columnCount());
     // Its button's caption laid out and drawn as the window's buttons are.
-    applyWindowStyle(box);
+    look::applyWindowStyle(box);
     box.exec();
 }
 }  // namespace

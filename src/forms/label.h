@@ -1,20 +1,16 @@
 #pragma once
 // The program's label: sizes itself to its caption unless it has a fixed size, has a text colour of its
 // own, and reports clicks (result labels copy themselves when clicked). Its caption is measured and
-// painted with the window's caption layout (forms/caption_layout.h), not with QLabel's: the sizes are the
-// same whichever Chinese font the machine has. It stays a QLabel for its text, alignment, word wrap and
-// its accessible name and text.
+// painted with the window's caption layout (look/caption_label.h).
 #include <QColor>
-#include <QLabel>
 
 #include <functional>
-#include <optional>
 
-#include "forms/caption_layout.h"
+#include "look/caption_label.h"
 
 namespace forms {
 
-class Label : public QLabel {
+class Label : public look::CaptionLabel {
     Q_OBJECT
     Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
 
@@ -38,17 +34,6 @@ public:
     // One handler per label: a second call replaces the first.
     void onClick(ClickHandler handler) { m_click = std::move(handler); }
 
-    // A wrapping label keeps its width and breaks its lines at it; its height and its painting wrap
-    // alike. The caption's size without wrapping (plus the margin and frame) is the size hint.
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
-    // The layout the caption is painted with, and the box it is placed in (the contents rectangle less
-    // the margin), with the label's alignment: what the label promises to paint.
-    const CaptionLayout& captionLayout() const;
-    QRect captionBox() const;
-    int captionAlignment() const;
-
     // While one is alive, labels do not fit themselves: a form being loaded, whose fonts are not final
     // yet, fits its labels once when it is done.
     class FittingHeld {
@@ -62,17 +47,10 @@ public:
 protected:
     // An auto-size label fits itself again when its font changes.
     void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    const CaptionLayout& layoutFor(int wrapWidth) const;
-
-    mutable std::optional<CaptionLayout> m_layout;
-    mutable QString m_layoutText;
-    mutable QFont m_layoutFont;
-    mutable int m_layoutWidth = -1;
     bool m_autoSize = true;
     bool m_leftPressed = false;
     ClickHandler m_click;

@@ -15,12 +15,12 @@
 #include "forms/edit.h"
 #include "forms/guard.h"
 #include "forms/label.h"
-#include "forms/look.h"
 #include "forms/pages.h"
 #include "forms/placement.h"
 #include "forms/text.h"
 #include "forms/timer.h"
-#include "forms/window_style.h"
+#include "look/look.h"
+#include "look/window_style.h"
 #include "shell/titles.h"
 #include "ui_Unit1.h"
 
@@ -44,13 +44,13 @@ TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, Q
     if (forms::applicationTitle().isEmpty())
         forms::setApplicationTitle(forms::qstr(shell::kApplicationTitle));
     // The default texts are loaded here, before any handler is connected: they raise no change event.
-    forms::applyWindowFont(*this, kWindowFontPixels);
+    look::applyWindowFont(*this, kWindowFontPixels);
     {
         // The labels' own fonts come after the form is loaded: fit them once, with those.
         const forms::Label::FittingHeld notYet;
         ui->setupUi(this);
-        forms::applyLook(*this);
-        forms::applyWindowStyle(*this);
+        look::applyLook(*this);
+        look::applyWindowStyle(*this);
     }
     fitLabels();
     nameForScreenReaders();

@@ -12,9 +12,9 @@
 #include "forms/edit.h"
 #include "forms/guard.h"
 #include "forms/label.h"
-#include "forms/look.h"
 #include "forms/text.h"
 #include "forms/timer.h"
+#include "look/look.h"
 #include "runtime/number.h"
 #include "runtime/random.h"
 #include "ui_Unit1.h"
@@ -24,7 +24,7 @@ using forms::utf8;
 
 namespace {
 
-void giveRandomColour(QWidget& group) { forms::setTextColor(group, forms::qcolor(runtime::randomColour())); }
+void giveRandomColour(QWidget& group) { look::setTextColor(group, look::qcolor(runtime::randomColour())); }
 
 }  // namespace
 

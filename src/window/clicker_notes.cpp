@@ -4,9 +4,9 @@
 
 #include "Unit1.h"
 #include "forms/label.h"
-#include "forms/look.h"
 #include "forms/on_resize.h"
 #include "forms/text.h"
+#include "look/look.h"
 #include "ui_Unit1.h"
 
 // Red like the page's other warnings. Its text is also its accessible name, so a screen reader reads it.
@@ -17,7 +17,7 @@ void TForm1::addClickerNote(const char* name, std::string_view text) {
     note->setObjectName(QString::fromLatin1(name));
     note->setAutoSize(false);
     note->setWordWrap(true);
-    note->setTextColor(forms::namedColor(QStringLiteral("red")));
+    note->setTextColor(look::namedColor(QStringLiteral("red")));
     note->setCaption(forms::qstr(text));
     note->setAccessibleName(forms::qstr(text));
     if (!m_notesFollowPage)

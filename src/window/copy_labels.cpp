@@ -7,8 +7,8 @@
 #include "forms/clipboard.h"
 #include "forms/dialogs.h"
 #include "forms/label.h"
-#include "forms/look.h"
 #include "forms/timer.h"
+#include "look/look.h"
 #include "runtime/random.h"
 #include "ui_Unit1.h"
 
@@ -28,4 +28,4 @@ void TForm1::Label7Click() { copyWithHeading(ui->Edit34->text(), *ui->Label7); }
 
 void TForm1::lbl13Click() { copyWithHeading(QString::fromUtf8("买金还是买仙玉划算"), *ui->lbl13); }
 
-void TForm1::Timer1Timer() { ui->Label40->setTextColor(forms::qcolor(runtime::randomColour())); }
+void TForm1::Timer1Timer() { ui->Label40->setTextColor(look::qcolor(runtime::randomColour())); }

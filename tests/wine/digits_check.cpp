@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/caption_layout.h"
-#include "forms/look.h"
+#include "look/caption_layout.h"
+#include "look/look.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ QImage ourDrawing(const QFont& font, QChar c) {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setPen(Qt::black);
-    forms::CaptionLayout(QString(c), font)
+    look::CaptionLayout(QString(c), font)
         .draw(painter, QRect(kOrigin, kOrigin, kCell, kCell), Qt::AlignLeft | Qt::AlignTop);
     return image;
 }
@@ -134,7 +134,7 @@ int main(int argc, char* argv[]) {
     // The window's font as the window sets it up, in each size and weight the window shows digits in:
     // 11 px (the window's), 13 px (lbl2, lbl13, lbl3 in bold), 15 px (lbl1), 16 px (Label7), 19 px.
     QWidget window;
-    forms::applyWindowFont(window, 11);
+    look::applyWindowFont(window, 11);
     const QString latin = window.font().families().value(0);
     struct Size {
         int pixels;

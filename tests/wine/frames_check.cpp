@@ -23,7 +23,7 @@
 #include <string>
 
 #include "Unit1.h"
-#include "forms/look.h"
+#include "look/look.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ int drawnShare(const QImage& image, int x, int y, int dx, int dy, int length, in
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    forms::chooseScaleRounding();
+    look::chooseScaleRounding();
     QApplication application(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (!folder.isEmpty())

@@ -50,7 +50,7 @@ if(CALC_REGISTER_TESTS)
                      ${CALC_WINE_PREFIX}-x ${calc_dll_folders})
     # The digits and the hyphen as the window draws them, against Wine's GDI, for each font smoothing.
     add_executable(digits_check ${CMAKE_CURRENT_LIST_DIR}/digits_check.cpp)
-    target_link_libraries(digits_check PRIVATE calc_forms Qt6::Widgets gdi32)
+    target_link_libraries(digits_check PRIVATE calc_look Qt6::Widgets gdi32)
     add_test(NAME digits_wine
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/display_check.sh $<TARGET_FILE:digits_check> ${CALC_WINE_PREFIX}-x
                      ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/digits_wine 1024x768x24

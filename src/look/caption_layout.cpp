@@ -1,4 +1,4 @@
-#include "forms/caption_layout.h"
+#include "look/caption_layout.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -18,9 +18,9 @@
 #include <optional>
 #include <string_view>
 
-#include "forms/caption_numbers.h"
+#include "look/caption_numbers.h"
 
-namespace forms {
+namespace look {
 
 namespace numbers = caption_numbers;
 
@@ -456,4 +456,4 @@ void CaptionLayout::draw(QPainter& painter, const QRect& box, int alignment) con
     }
 }
 
-}  // namespace forms
+}  // namespace look

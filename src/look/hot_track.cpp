@@ -1,9 +1,9 @@
-#include "forms/hot_track.h"
+#include "look/hot_track.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace forms {
+namespace look {
 
 namespace {
 // Relative luminance of an sRGB colour (0 black, 1 white).
@@ -27,4 +27,4 @@ QColor readableHotTrack(const QColor& system, const QColor& face) {
     return QColor(0x00, 0x66, 0xCC);
 }
 
-}  // namespace forms
+}  // namespace look

@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace forms {
+namespace look {
 
 // The standard colour words: blue, fuchsia, red, maroon, purple, navy, hotTrack (the system's link
 // colour), windowText. An unknown word gives an invalid colour.
@@ -47,7 +47,7 @@ void applyLook(QWidget& root);
 void chooseScaleRounding();
 
 // The window's font: Tahoma where present, else the closest Latin sans, then the Chinese family that
-// the caption layout draws Chinese text with (forms/caption_layout.h).
+// the caption layout draws Chinese text with (look/caption_layout.h).
 void applyWindowFont(QWidget& window, int pixelSize);
 
-}  // namespace forms
+}  // namespace look

@@ -2,16 +2,16 @@
 // The system's hot-track (link) colour. One implementation per platform, chosen by the build.
 #include <QColor>
 
-#include "forms/caption_numbers.h"
+#include "look/caption_numbers.h"
 
-namespace forms {
+namespace look {
 
 QColor systemHotTrackColor();
 
 // The contrast ratio of two colours, 1 (the same) to 21 (black on white).
 double contrastRatio(const QColor& a, const QColor& b);
 
-// The least contrast at which text of the window's sizes still reads (its source: forms/caption_numbers.h).
+// The least contrast at which text of the window's sizes still reads (its source: look/caption_numbers.h).
 inline constexpr double kLeastContrast = caption_numbers::kLeastHotTrackContrast;
 
 // The hot-track colour as the window draws its text in it: the system's own, unless it would be
@@ -19,4 +19,4 @@ inline constexpr double kLeastContrast = caption_numbers::kLeastHotTrackContrast
 // 245 245 245); then Windows' own default, #0066CC.
 QColor readableHotTrack(const QColor& system, const QColor& face);
 
-}  // namespace forms
+}  // namespace look

@@ -1,10 +1,10 @@
-#include "forms/hot_track.h"
+#include "look/hot_track.h"
 
 #include <QApplication>
 #include <QPalette>
 
-namespace forms {
+namespace look {
 
 QColor systemHotTrackColor() { return QApplication::palette().color(QPalette::Link); }
 
-}  // namespace forms
+}  // namespace look

@@ -1,9 +1,9 @@
 #pragma once
 // The window's style: the platform's own style, with the window's caption layout
-// (forms/caption_layout.h) for every caption the style measures or draws (tab captions, button captions
+// (look/caption_layout.h) for every caption the style measures or draws (tab captions, button captions
 // and group-box titles) and group boxes drawn the Windows way on every platform: the title at the box's
 // top left, on the frame line, which is left out behind it, and tabs as high as Windows makes them
-// (the numbers are in forms/caption_numbers.h). Disabled captions are etched where the platform's style
+// (the numbers are in look/caption_numbers.h). Disabled captions are etched where the platform's style
 // etches them.
 #include <QPointer>
 #include <QProxyStyle>
@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace forms {
+namespace look {
 
 class WindowStyle : public QProxyStyle {
     Q_OBJECT
@@ -46,4 +46,4 @@ private:
 // later, as each is first shown.
 void applyWindowStyle(QWidget& window);
 
-}  // namespace forms
+}  // namespace look

@@ -1,10 +1,10 @@
 #pragma once
-// Every number the window's text engine (forms/caption_layout.h, forms/window_style.h,
-// forms/hot_track.h) works with, each with where it comes from: a font's own table, a size measured
+// Every number the window's text engine (look/caption_layout.h, look/window_style.h,
+// look/hot_track.h) works with, each with where it comes from: a font's own table, a size measured
 // from the window's description (the controls it was measured on are rows of the engine's tests), or
 // chosen. A measured or table number changes only with new evidence; a chosen one may be tuned, and the
 // tests pin what it gives to the pixel.
-namespace forms::caption_numbers {
+namespace look::caption_numbers {
 
 // --- Line pitch: Tahoma's cell, its ascent and descent each rounded to whole pixels ---
 
@@ -41,7 +41,7 @@ inline constexpr double kLeastBoldInkRatio = 1.2;
 // Chosen, as Windows emboldens a face without a bold: each glyph drawn again this many pixels to the right.
 inline constexpr int kEmboldenOffset = 1;
 
-// --- Tabs and group boxes (forms::WindowStyle) ---
+// --- Tabs and group boxes (look::WindowStyle) ---
 
 // Chosen, as Windows makes a tab: its caption's line and 7 px (20 px at 11 px), which leaves the page
 // room for the crafting result's fifteen 19-px lines from its top.
@@ -55,10 +55,10 @@ inline constexpr int kContentsInset = 2;
 // ... and end this far above the box's bottom edge.
 inline constexpr int kContentsBottomGap = 1;
 
-// --- The hot-track colour (forms::readableHotTrack, forms::kLeastContrast) ---
+// --- The hot-track colour (look::readableHotTrack, look::kLeastContrast) ---
 
 // Chosen: 3 to 1, the least contrast that WCAG 2 asks of large text; below it the system's hot-track
 // colour gives way to Windows' default.
 inline constexpr double kLeastHotTrackContrast = 3.0;
 
-}  // namespace forms::caption_numbers
+}  // namespace look::caption_numbers

@@ -1,8 +1,8 @@
-#include "forms/hot_track.h"
+#include "look/hot_track.h"
 
 #include <windows.h>
 
-namespace forms {
+namespace look {
 
 // Qt's palette on Windows keeps a plain blue for links; the system's own colour is #0066CC by default.
 QColor systemHotTrackColor() {
@@ -10,4 +10,4 @@ QColor systemHotTrackColor() {
     return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
-}  // namespace forms
+}  // namespace look

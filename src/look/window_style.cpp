@@ -1,4 +1,4 @@
-#include "forms/window_style.h"
+#include "look/window_style.h"
 
 #include <qdrawutil.h>
 #include <QAbstractButton>
@@ -14,10 +14,10 @@
 
 #include <algorithm>
 
-#include "forms/caption_layout.h"
-#include "forms/caption_numbers.h"
+#include "look/caption_layout.h"
+#include "look/caption_numbers.h"
 
-namespace forms {
+namespace look {
 
 namespace {
 // A caption as it is shown: "&&" is an ampersand, a single '&' marks the mnemonic and is not drawn.
@@ -185,7 +185,7 @@ public:
         watch(window);
     }
 
-    static constexpr const char* kName = "forms::WindowStyle spreader";
+    static constexpr const char* kName = "look::WindowStyle spreader";
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -238,4 +238,4 @@ void applyWindowStyle(QWidget& window) {
         new StyleSpreader(window, style.data());
 }
 
-}  // namespace forms
+}  // namespace look

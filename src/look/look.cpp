@@ -1,6 +1,6 @@
-#include "forms/look.h"
+#include "look/look.h"
 
-#include "forms/caption_layout.h"
+#include "look/caption_layout.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "forms/hot_track.h"
+#include "look/hot_track.h"
 
-namespace forms {
+namespace look {
 
 QColor namedColor(const QString& word) {
     if (word == QLatin1String("blue"))
@@ -168,4 +168,4 @@ void applyWindowFont(QWidget& window, int pixelSize) {
     window.setFont(font);
 }
 
-}  // namespace forms
+}  // namespace look

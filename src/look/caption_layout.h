@@ -3,7 +3,7 @@
 // buttons), whichever Chinese font the machine has.
 //
 // The window's sizes come from a Tahoma face with a Chinese face filling in, measured the Windows way
-// (each number, and where it comes from, is in forms/caption_numbers.h):
+// (each number, and where it comes from, is in look/caption_numbers.h):
 //
 // - Lines are Tahoma's cell apart: its ascent and descent, each rounded to whole pixels (13 at the
 //   window's 11 px, 16 at 13 px, 18 at 15 px, 19 at 16 px, 23 at 19 px). The Chinese face does not make a
@@ -43,7 +43,7 @@
 class QPainter;
 class QColor;
 
-namespace forms {
+namespace look {
 
 // The family that draws the window's Chinese text; empty where none is installed.
 QString chineseFamily();
@@ -120,4 +120,4 @@ private:
     QSize m_size;
 };
 
-}  // namespace forms
+}  // namespace look
