@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, checks the C++ style and runs every test: the suite in the normal
-# build, the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a
-# short while, the Windows build with every test under Wine, and the Debian package.
+# build (and each of its test binaries once whole), the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, each fuzz target for a short while, the Windows build with every test under
+# Wine, and the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
 echo "== C++ style (.clang-format) =="
 scripts/check-format.sh
 ctest --preset default -j "$(nproc)"
+echo "== Each GoogleTest binary run whole, every case in one process =="
+scripts/test-binaries-whole.sh default
 
 echo "== The suite under AddressSanitizer and UndefinedBehaviorSanitizer =="
 cmake --preset asan >/dev/null

@@ -97,7 +97,9 @@ int main(int argc, char* argv[]) {
 #if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
     // Prefer X11 wherever an X display is reachable (also through XWayland): the hot keys and the
     // synthesised input need it. (Not on Windows, where Wine hands the X DISPLAY on to its programs.)
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") != nullptr)
+    // An empty DISPLAY names no X display: Qt would only warn that it cannot connect to it.
+    const char* x11 = std::getenv("DISPLAY");
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && x11 != nullptr && *x11 != '\0')
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 #endif
     g_qtMessages = qInstallMessageHandler(toStandardError);

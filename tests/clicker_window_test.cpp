@@ -613,6 +613,51 @@ TEST_F(ClickerTest, RefusedInputIsToldOnceUntilTheNextStart) {
     EXPECT_EQ(log.lines().back(), QStringLiteral("lansha.desktop: the foreground window's process"));
 }
 
+// A refused cursor move, as Windows refuses one (SendInput puts none of it into the input stream): the
+// cursor stays where it was, the page says the system refuses our input, the log has it once, and the
+// cycle goes on, its clicks made where the cursor is.
+TEST_F(ClickerTest, ARefusedCursorMoveIsToldAndTheCycleGoesOn) {
+    DesktopLog log;
+    prepare("1", "3");
+    desk.placeCursor(desktop::Point{5, 6});
+    desk.failCursorMoves(5);
+    press(kVkInsert);
+    second();
+    const std::vector<Call> expected = {
+        {0, "keyDown 0x31"},
+        {0, "keyUp 0x31"},
+        {0, "sleep 1000"},
+        {1000, "setCursorPos 812,455 refused"},
+        {1000, "mouseDown left"},
+        {1000, "mouseUp left"},
+        {2000, "setCursorPos 600,300 refused"},
+        {2000, "mouseDown right"},
+        {2000, "mouseUp right"},
+    };
+    EXPECT_EQ(desk.inputCalls(), expected);
+    EXPECT_EQ(desk.cursorPos(), (desktop::Point{5, 6})) << "the cursor stays where it was";
+    auto* note = noteOf(form, "clickerInputRefused");
+    ASSERT_NE(note, nullptr);
+    expectReadableNote(form, *note,
+                       QString::fromUtf8("注意：系统拒绝了模拟点击和按键（错误5），游戏收不到。"));
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("lansha.desktop: setCursorPos 812,455: refused")});
+    EXPECT_TRUE(timer("tmr1").enabled() && timer("tmr5").enabled()) << "the cycle goes on";
+
+    // A capture meanwhile takes the cursor where it really is.
+    press(kVkPrior);
+    EXPECT_EQ(edit("Edit35").text(), "5");
+    EXPECT_EQ(edit("Edit36").text(), "6");
+    // Moves accepted again: the next start clears the note and the clicks go where they were aimed.
+    desk.failCursorMoves(0);
+    desk.clearCalls();
+    press(kVkInsert);
+    EXPECT_EQ(noteOf(form, "clickerInputRefused"), nullptr);
+    EXPECT_EQ(desk.cursorPos(), (desktop::Point{5, 6})) << "craft all is now where the capture found it";
+    second();
+    EXPECT_EQ(desk.cursorPos(), (desktop::Point{600, 300}));
+    EXPECT_EQ(log.lines().size(), 1);
+}
+
 TEST_F(ClickerTest, HomeArrivesAndDoesNothing) {
     prepare("3", "2");
     press(kVkHome);
@@ -944,6 +989,60 @@ TEST_F(ClickerTest, EachBagClickRestartsThePendingRenewalsWait) {
     }
 }
 
+// A craft-all click that takes a while to go out, at the start and at a renewal. A little late, the
+// cycle keeps its schedule and counts from when the click was due; more than the late margin late, it
+// counts from when the click really went out: the next bag click, the per-tool count and the run count
+// come a whole second after the late click, not hurried after it.
+TEST_F(ClickerTest, AfterALateCraftAllClickTheNextBagClickComesASecondLater) {
+    using std::chrono::milliseconds;
+    struct Row {
+        const char* name;
+        std::int64_t pressTakes;  // ms
+        bool late;
+    };
+    const Row rows[] = {
+        {"on time", 0, false},
+        {"within the late margin", forms::kLateMargin.count() - 10, false},
+        {"late", 200, true},
+    };
+    for (const Row& row : rows)
+        for (const bool atRenewal : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) +
+                         (atRenewal ? ", the renewal's click" : ", the start's click"));
+            Clicker fresh;
+            fresh.prepare("2", "3");
+            desktop::Clock::time_point clickDue;
+            if (atRenewal) {
+                fresh.press(kVkInsert);
+                fresh.second();
+                fresh.second();
+                ASSERT_TRUE(fresh.timer("tmr2").enabled());
+                fresh.desk.advance(fresh.timer("tmr2").interval());
+                fresh.desk.slowButtonPresses(row.pressTakes);
+                fresh.desk.clearCalls();
+                clickDue = fresh.desk.time() + milliseconds(2000);  // key 1, 1 s, the move, 1 s, the click
+                fresh.timer("tmr2").tick();
+            } else {
+                fresh.desk.slowButtonPresses(row.pressTakes);
+                clickDue = fresh.desk.time() + milliseconds(1000);  // key 1, 1 s, the move and the click
+                fresh.press(kVkInsert);
+            }
+            const std::vector<Call> calls = fresh.desk.inputCalls();
+            ASSERT_GE(calls.size(), 2u);
+            ASSERT_EQ(calls[calls.size() - 2].what, "mouseDown left");
+            const desktop::Clock::time_point pressed =
+                fresh.desk.time() - milliseconds(fresh.desk.now() - calls[calls.size() - 2].time);
+            EXPECT_EQ(pressed, clickDue) << "the click went out when it was due";
+            const desktop::Clock::time_point from =
+                row.late ? pressed + milliseconds(row.pressTakes) : clickDue;
+            for (const int number : {1, 3, 5}) {
+                SCOPED_TRACE("tmr" + std::to_string(number));
+                ASSERT_TRUE(fresh.tmr(number).nextTick().has_value());
+                EXPECT_EQ(*fresh.tmr(number).nextTick(), from + milliseconds(1000));
+            }
+        }
+}
+
 TEST_F(ClickerTest, DeleteWhileARenewalIsPendingCancelsIt) {
     prepare("2", "3");
     press(kVkInsert);
@@ -1080,14 +1179,69 @@ TEST_F(ClickerTest, ShowingThePagesSwitchesTheDisplayButNotTheCycle) {
     showPage("TabSheet1");
     EXPECT_FALSE(timer("tmr4").enabled());
     EXPECT_TRUE(timer("tmr1").enabled() && timer("tmr5").enabled()) << "the cycle goes on";
-    // Showing the clicker's page again restarts the run count: the run now ends 4 crafting seconds later.
     showPage("ts1");
-    EXPECT_EQ(CycleTicks(), 0);
-    timer("tmr4").tick();
-    EXPECT_EQ(label("lbl3").caption(), kIdleWording + "1") << "idle wording although the clicks go on";
-    EXPECT_EQ(runToEnd(), 4);
+    EXPECT_TRUE(timer("tmr4").enabled());
+    EXPECT_EQ(runToEnd(), 1) << "the run ends where it would have";
     timer("tmr4").tick();
     EXPECT_EQ(label("lbl3").caption(), kIdleWording + "1") << "after the end of the cycle";
+    // With no cycle running the page starts its idle count afresh whenever it is shown.
+    timer("tmr4").tick();
+    showPage("TabSheet1");
+    showPage("ts1");
+    timer("tmr4").tick();
+    EXPECT_EQ(label("lbl3").caption(), kIdleWording + "1");
+}
+
+// The player looks at the clicker's page during a run, on every step of it: while crafting, with the
+// renewal pending, and twice over. Each look leaves the run's counts and its crafting wording as they
+// were: the run still ends at N × M bag clicks, after M tools.
+TEST_F(ClickerTest, LookingAtThePageDuringARunLeavesTheRunAlone) {
+    struct Row {
+        const char* name;
+        std::vector<int> looksAfter;  // the seconds of the run after which the page is shown again
+    };
+    const Row rows[] = {
+        {"once while crafting", {2}},
+        {"with the renewal pending", {5}},
+        {"on each tool", {1, 3, 7, 9}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Clicker fresh;
+        fresh.prepare("5", "2");
+        fresh.showPage("ts1");
+        fresh.press(kVkInsert);
+        int seconds = 0;
+        while (fresh.timer("tmr5").enabled() && seconds < 100) {
+            fresh.second();
+            ++seconds;
+            if (std::find(row.looksAfter.begin(), row.looksAfter.end(), seconds) != row.looksAfter.end()) {
+                fresh.timer("tmr4").tick();
+                const std::int32_t toolTicks = fresh.ToolTicks(), cycleTicks = fresh.CycleTicks(),
+                                   elapsed = fresh.ElapsedTicks();
+                const bool pending = fresh.timer("tmr2").enabled();
+                fresh.showPage("TabSheet1");
+                fresh.showPage("ts1");
+                EXPECT_EQ(fresh.ToolTicks(), toolTicks) << "after second " << seconds;
+                EXPECT_EQ(fresh.CycleTicks(), cycleTicks);
+                EXPECT_EQ(fresh.timer("tmr2").enabled(), pending);
+                EXPECT_EQ(fresh.ClickerState(), clicker::ElapsedWording::Crafting);
+                fresh.timer("tmr4").tick();
+                EXPECT_EQ(fresh.label("lbl3").caption(), kCraftingWording + QString::number(elapsed + 1))
+                    << "the display goes on from where it was";
+            }
+            if (fresh.timer("tmr2").enabled())
+                fresh.renewal();
+        }
+        EXPECT_EQ(seconds, 10);
+        EXPECT_EQ(fresh.countOf("mouseDown right"), 10) << "N × M bag clicks";
+        EXPECT_EQ(fresh.countOf("mouseDown left"), 2) << "M tools";
+        EXPECT_EQ(fresh.countOf("keyDown 0x31"), 2);
+        EXPECT_TRUE(fresh.cycleTimersOff());
+        EXPECT_TRUE(fresh.edit("Edit39").isEnabled() && fresh.edit("Edit40").isEnabled());
+        fresh.timer("tmr4").tick();
+        EXPECT_EQ(fresh.label("lbl3").caption(), kIdleWording + "1");
+    }
 }
 
 TEST_F(ClickerTest, TheCountersWrapAt32Bits) {

@@ -20,13 +20,28 @@ start_xvfb 1024x768x24 || exit 1
 export HOME=$work XDG_RUNTIME_DIR=$work
 QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
-window=$(wait_for_window 20 --pid "$program_pid" --onlyvisible --name '岚砂') || {
-  cat "$work/program.log" >&2
-  echo "FAIL: no window" >&2
-  exit 1
-}
-sleep 1
-import -window "$window" "$work/window.png"
+# The window is waited for as long as the program runs, up to a ceiling well beyond a loaded machine's
+# start; then until it is drawn: more than one colour in it (not yet drawn, it is of one), and two
+# screenshots in a row alike.
+ceiling=$((SECONDS + 150))
+window=""
+while [ -z "$window" ]; do
+  kill -0 "$program_pid" 2>/dev/null || { cat "$work/program.log" >&2; echo "FAIL: the program ended" >&2; exit 1; }
+  [ "$SECONDS" -lt "$ceiling" ] || { cat "$work/program.log" >&2; echo "FAIL: no window" >&2; exit 1; }
+  window=$(wait_for_window 1 --pid "$program_pid" --onlyvisible --name '岚砂') || window=""
+done
+previous=""
+while :; do
+  shot=""
+  if import -window "$window" "$work/window.png" 2>/dev/null &&
+    [ "$(convert "$work/window.png" -format '%k' info:)" -gt 1 ]; then
+    shot=$(convert "$work/window.png" rgb:- | md5sum)
+  fi
+  [ -n "$shot" ] && [ "$shot" = "$previous" ] && break
+  [ "$SECONDS" -lt "$ceiling" ] || { echo "FAIL: the window never stopped drawing" >&2; exit 1; }
+  previous=$shot
+  sleep 0.3
+done
 # The face below the crafting page's note and the inside of its first box.
 face=$(convert "$work/window.png" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' -crop 1x1+450+250 info:)
 box=$(convert "$work/window.png" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' -crop 1x1+70+58 info:)

@@ -34,13 +34,16 @@ if(CALC_DESKTOP_BACKEND STREQUAL "x11" AND CALC_WITH_QT)
   # accessibility bus or pyatspi).
   add_test(NAME atspi_names COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/atspi_names.sh $<TARGET_FILE:Project1>)
   set_tests_properties(atspi_names PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
-  # The program in a Wayland session with no X server at all (weston's headless back end; skipped
-  # without weston or the accessibility bus).
+  # The program in a Wayland session, with no X server and beside one (weston's headless back end and
+  # Xvfb; skipped without weston or the accessibility bus).
   add_test(NAME wayland_start COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland_start.sh $<TARGET_FILE:Project1>)
-  set_tests_properties(wayland_start PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  set_tests_properties(wayland_start PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
+  # The program where no window system can be opened: one line, exit status 2.
+  add_test(NAME start_lines COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/start_lines.sh $<TARGET_FILE:Project1>)
+  set_tests_properties(start_lines PROPERTIES TIMEOUT 240)
   # The window on a dark GTK theme, read from a screenshot (skipped without Qt's gtk3 platform theme).
   add_test(NAME dark_theme COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dark_theme.sh $<TARGET_FILE:Project1>)
-  set_tests_properties(dark_theme PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+  set_tests_properties(dark_theme PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 200)
 endif()
 calc_add_test(hostile_input_test SOURCES hostile_input_test.cpp LIBS Unit1 WIDGETS ONE_PROCESS)
 
@@ -59,6 +62,10 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/wine/wine.cmake)
 # aliases) but none of its folders.
 calc_add_test(window_text_test SOURCES window_text_test.cpp LIBS Unit1 WIDGETS ONE_PROCESS)
 calc_add_test(caption_layout_test SOURCES caption_layout_test.cpp LIBS calc_forms WIDGETS ONE_PROCESS)
+# One QApplication after another in one process, each drawing captions.
+if(CALC_WITH_QT)
+  calc_add_test(look_test SOURCES look_test.cpp LIBS calc_look)
+endif()
 if(CALC_REGISTER_TESTS AND CALC_WITH_QT AND NOT WIN32 AND TARGET window_text_test)
   find_program(CALC_FC_MATCH fc-match)
   set(_latin_fonts "")

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Project1 ($1) in a Wayland session and nothing else: weston without a screen (its headless back end),
-# only WAYLAND_DISPLAY set. The program starts as a Wayland client, and its clicker page shows the note
-# that the hot keys cannot work there, read through the accessibility tree as a screen reader reads it.
-# Where no window system can be opened it says so in one line with exit status 2.
+# Project1 ($1) in a Wayland session: weston without a screen (its headless back end). With only
+# WAYLAND_DISPLAY set (DISPLAY unset, or set but empty) the program starts as a Wayland client, without
+# a word about X11, and its clicker page shows the note that the hot keys cannot work there, read
+# through the accessibility tree as a screen reader reads it. With an X display beside it (XWayland in a
+# Wayland session; here Xvfb) it opens X11, where the hot keys work, and its page says what XWayland
+# leaves out. Where no window system can be opened it says so in one line with exit status 2.
 # Exit status 77 (skipped) when weston or the accessibility bus cannot be had here.
 set -u
 program=$1
@@ -41,5 +43,19 @@ done
 
 # shellcheck source=atspi_session.sh
 source "$here/atspi_session.sh"
-atspi_session "$here/atspi_wayland_note.py" WAYLAND_DISPLAY=calc-wayland "$program" || failures=$((failures + 1))
+for display in unset empty; do
+  if [ "$display" = unset ]; then
+    atspi_session "$here/atspi_wayland_note.py" WAYLAND_DISPLAY=calc-wayland "$program" || fail "DISPLAY $display"
+  else
+    atspi_session "$here/atspi_wayland_note.py" DISPLAY= WAYLAND_DISPLAY=calc-wayland "$program" || fail "DISPLAY $display"
+  fi
+  ! grep -q 'xcb' "$work/program.log" || fail "DISPLAY $display: it tried X11: $(cat "$work/program.log")"
+done
+
+# shellcheck source=../scripts/xvfb.sh
+source "$here/../scripts/xvfb.sh"
+start_xvfb 1024x768x24 || exit 1
+export CALC_X_DISPLAY=$DISPLAY
+atspi_session "$here/atspi_wayland_note.py" WAYLAND_DISPLAY=calc-wayland "$program" || fail "beside an X display"
+grep -q 'clicker is off' "$work/program.log" && fail "beside an X display the clicker is off: $(cat "$work/program.log")"
 [ "$failures" -eq 0 ]

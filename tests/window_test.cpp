@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,43 @@ TEST_F(WindowFixture, PagesSwitchTheColourTimerAndTheElapsedDisplay) {
         EXPECT_EQ(timer("Timer1").enabled(), step.colour);
         EXPECT_EQ(timer("tmr4").enabled(), step.elapsed);
     }
+}
+
+// A wheel turned over the tab row, one notch up or down, as a mouse gives it (angle only) and as a touch
+// pad gives it (pixels too), over each tab: the page stays, and no page show runs. The same turns over a
+// plain tab widget change its page, so they are turns Qt acts on.
+TEST_F(WindowFixture, TheWheelOverTheTabsChangesNoPage) {
+    const auto turn = [](QTabBar& bar, int index, int notches, bool pixels) {
+        const QPointF at = bar.tabRect(index).center();
+        QWheelEvent wheel(at, bar.mapToGlobal(at), pixels ? QPoint(0, 8 * notches) : QPoint(),
+                          QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&bar, &wheel);
+    };
+    QTabWidget plain;
+    for (const char* caption : {"a", "b", "c", "d"})
+        plain.addTab(new QWidget, QString::fromLatin1(caption));
+    plain.setCurrentIndex(1);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    turn(*plain.tabBar(), 1, -1, false);
+    ASSERT_NE(plain.currentIndex(), 1) << "a plain tab bar turns its pages with the wheel";
+
+    QTabBar& bar = *pages().tabBar();
+    for (int page = 0; page < pages().count(); ++page)
+        for (const int notches : {1, -1, 3, -3})
+            for (const bool pixels : {false, true}) {
+                SCOPED_TRACE("page " + std::to_string(page) + ", " + std::to_string(notches) + " notches" +
+                             (pixels ? ", with pixels" : ""));
+                showPage(page);
+                showPage("TabSheet2");  // the colour timer runs: a show of another page would stop it
+                showPage(page);
+                const bool colour = timer("Timer1").enabled(), elapsed = timer("tmr4").enabled();
+                for (int over = 0; over < pages().count(); ++over)
+                    turn(bar, over, notches, pixels);
+                EXPECT_EQ(pages().currentIndex(), page);
+                EXPECT_EQ(timer("Timer1").enabled(), colour);
+                EXPECT_EQ(timer("tmr4").enabled(), elapsed);
+            }
 }
 
 QString defaultCraftingResult() {

@@ -38,6 +38,7 @@
 #include "Unit1.h"
 #include "desktop/native.h"
 #include "forms/edit.h"
+#include "forms/label.h"
 #include "forms/timer.h"
 #include "support/child_process.h"
 #include "support/game_recorder.h"
@@ -698,6 +699,43 @@ TEST_F(X11ClickerUnderAWindowManagerTest, InsertWhileCraftingLeavesEveryClickWhe
     EXPECT_EQ(count("button", "1"), 4) << "the start and three Inserts";
     expectEveryClickWhereItWasMade();
     expectNoHotKeyPressGiven();
+}
+
+// The player looks at another page during a run and comes back to the clicker's page (N = 5, M = 2):
+// the run goes on as if no page had been shown, its display keeps the crafting wording, and it ends
+// after N × M bag clicks and M tools.
+TEST_F(X11ClickerUnderAWindowManagerTest, LookingAtTheClickersPageDuringARunLeavesTheRunAlone) {
+    auto form = openWindow();
+    auto& pages = support::control<QTabWidget>(*form, "PageControl1");
+    const auto& display = support::control<forms::Label>(*form, "lbl3");
+    const QString craftingWording = QString::fromUtf8("计时器-已经开始制造时间：");
+    const QString idleWording = QString::fromUtf8("未制造>>看来巷主是比较懒<<");
+    pages.setCurrentIndex(2);  // 前台自动练生活技能
+    prepareCycle(*form, 5, 2);
+    m_player->hold(kInsert, 80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return crafting(*form); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("button-up", "3") >= 1; }, 10000));
+    pages.setCurrentIndex(0);  // 塔装耗材计算
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("button-up", "3") >= 2; }, 10000));
+    const std::int32_t cycleTicks = support::Controls(*form).CycleTicks();
+    pages.setCurrentIndex(2);
+    EXPECT_EQ(support::Controls(*form).CycleTicks(), cycleTicks);
+    EXPECT_EQ(stateOf(*form), kCrafting);
+    // The display's next tick keeps the crafting wording.
+    const QString shown = display.caption();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display.caption() != shown; }, 5000));
+    EXPECT_TRUE(display.caption().startsWith(craftingWording)) << display.caption().toStdString();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !crafting(*form); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display.caption().startsWith(idleWording); }, 5000));
+    QTest::qWait(1500);  // a bag click more would be due within this time
+    ASSERT_TRUE(m_game->waitForReleases());
+    EXPECT_EQ(count("button", "3"), 10) << "N × M bag clicks; " << joined(m_game->presses());
+    EXPECT_EQ(count("button", "1"), 2) << "M tools";
+    EXPECT_EQ(count("key", "1"), 2);
+    const std::string bag = "button 3@" + std::to_string(kBagX) + "," + std::to_string(kBagY);
+    EXPECT_EQ(m_game->presses().back(), bag) << "the last item made is sold";
+    expectEveryClickWhereItWasMade();
 }
 
 // Insert while a renewal is pending: the renewal falls due during the start's wait and runs right after

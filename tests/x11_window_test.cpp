@@ -205,6 +205,44 @@ TEST_F(X11Window, AClickOnATabTakesTheFocusFromTheBoxSoTypingChangesNoBox) {
         }
 }
 
+// The player turns the mouse wheel over the tab row (buttons 4 and 5, as the X server hands a wheel
+// to its clients), over each tab: the page stays. A click on a tab still changes it afterwards.
+TEST_F(X11Window, TheWheelOverTheTabsChangesNoPage) {
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 10000));
+    auto& pages = *form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    QTabBar& bar = *pages.tabBar();
+    support::Player hands(s_session->displayName());
+    int wheels = 0;
+    struct Counter : QObject {
+        int* count;
+        explicit Counter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            *count += event->type() == QEvent::Wheel;
+            return false;
+        }
+    } counter(&wheels);
+    QApplication::instance()->installEventFilter(&counter);
+    for (int page = 0; page < pages.count(); ++page) {
+        pages.setCurrentIndex(page);
+        for (const std::uint8_t button : {std::uint8_t{4}, std::uint8_t{5}}) {
+            SCOPED_TRACE("page " + std::to_string(page) + ", button " + std::to_string(button));
+            for (int over = 0; over < pages.count(); ++over) {
+                const QPoint at = bar.mapToGlobal(bar.tabRect(over).center());
+                const int before = wheels;
+                hands.moveTo(static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()));
+                hands.click(button);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return wheels > before; })) << "the wheel reached us";
+                EXPECT_EQ(pages.currentIndex(), page);
+            }
+        }
+    }
+    QApplication::instance()->removeEventFilter(&counter);
+    clickAt(hands, bar.mapToGlobal(bar.tabRect(2).center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pages.currentIndex() == 2; }));
+}
+
 // Ctrl+Tab from a box changes the page by the keyboard; Qt then puts the focus into the new page itself.
 // A box that gets it this way has its whole text selected, as entering by Tab leaves it: the next digit
 // replaces what the player sees instead of joining it.

@@ -98,14 +98,23 @@ void FakeDesktop::input(std::string what, std::uint32_t virtualKey) {
 }
 
 void FakeDesktop::setCursorPos(Point position) {
+    const std::string what = "setCursorPos " + std::to_string(position.x) + "," + std::to_string(position.y);
+    if (m_moveError != 0 && m_inputError == 0) {
+        record(what + " refused");
+        report({Failure::Call::Input, 0, false, m_moveError, what + ": refused"});
+        return;
+    }
     if (m_inputError == 0)
         m_cursor = position;
-    input("setCursorPos " + std::to_string(position.x) + "," + std::to_string(position.y));
+    input(what);
 }
 
 void FakeDesktop::keyDown(std::uint32_t virtualKey) { input("keyDown " + hex(virtualKey), virtualKey); }
 void FakeDesktop::keyUp(std::uint32_t virtualKey) { input("keyUp " + hex(virtualKey), virtualKey); }
-void FakeDesktop::mouseDown(MouseButton button) { input(std::string("mouseDown ") + buttonName(button)); }
+void FakeDesktop::mouseDown(MouseButton button) {
+    input(std::string("mouseDown ") + buttonName(button));
+    m_now += m_buttonPressCost;
+}
 void FakeDesktop::mouseUp(MouseButton button) { input(std::string("mouseUp ") + buttonName(button)); }
 
 ForegroundStanding FakeDesktop::foregroundStanding() {

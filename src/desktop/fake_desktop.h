@@ -67,6 +67,13 @@ public:
         m_registrationErrors[virtualKey] = code;
     }
     void failInput(std::int64_t code) { m_inputError = code; }
+    // Every cursor move is refused as the system refuses one (code 0: accepted again), reported as a
+    // refused input without a key, and the cursor stays where it was; keys and buttons still go through.
+    void failCursorMoves(std::int64_t code) { m_moveError = code; }
+
+    // Each mouse button press takes this long (0 at first): the fake clock moves on by it, as a real
+    // press may take a while to go out on a busy machine, and what follows comes late.
+    void slowButtonPresses(std::int64_t milliseconds) { m_buttonPressCost = milliseconds; }
 
     // Presses a key as the user would; true when it went to a receiver as a hot key. The receiver gets
     // it at once, inside this call, as an event loop would hand it over.
@@ -93,6 +100,8 @@ private:
     std::int64_t m_windowError = 0;
     std::map<std::uint32_t, std::int64_t> m_registrationErrors;
     std::int64_t m_inputError = 0;
+    std::int64_t m_moveError = 0;
+    std::int64_t m_buttonPressCost = 0;
 };
 
 }  // namespace desktop

@@ -15,6 +15,29 @@ void focusTabBarOnClick(QTabWidget& pages) {
     pages.tabBar()->setFocusPolicy(Qt::StrongFocus);
 }
 
+namespace {
+
+class SwallowWheel : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel) {
+            event->accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void keepPageOnWheel(QTabWidget& pages) {
+    QTabBar* bar = pages.tabBar();
+    bar->installEventFilter(new SwallowWheel(bar));
+}
+
 PageShowEvents::PageShowEvents(QWidget& window, QTabWidget& pages)
     : QObject(&window), m_window(window), m_pages(pages) {
     window.installEventFilter(this);

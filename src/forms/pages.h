@@ -17,6 +17,10 @@ namespace forms {
 // player's next digit would go into that box. From the bar the arrow keys move between the pages.
 void focusTabBarOnClick(QTabWidget& pages);
 
+// The mouse wheel over the tab row changes no page, as on Windows' page control: Qt's tab bar turns the
+// pages with it, and a wheel turned on the way to a box would show another page.
+void keepPageOnWheel(QTabWidget& pages);
+
 class PageShowEvents : public QObject {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "look/caption_layout.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QRawFont>
 #include <QScreen>
 #include <QStringView>
@@ -24,8 +26,32 @@ namespace look {
 
 namespace numbers = caption_numbers;
 
+namespace {
+
+// One T for the running application: made when first asked for, deleted with the application, so that
+// the next application of the process makes its own. What the caption layout loads (raw fonts, the
+// font list) belongs to the application that loaded it: a font engine of one application paints no
+// more once it is gone.
+template <class T>
+T& perApplication() {
+    struct Holder : QObject {
+        T value;
+    };
+    static QPointer<Holder> holder;  // null again once its application has deleted it
+    if (holder.isNull()) {
+        holder = new Holder;
+        holder->setParent(QCoreApplication::instance());
+    }
+    return holder->value;
+}
+
+}  // namespace
+
 QString chineseFamily() {
-    static const QString family = [] {
+    std::optional<QString>& family = perApplication<std::optional<QString>>();
+    if (family)
+        return *family;
+    family = [] {
         // Under Wine the Windows names are missing unless fonts of those names are installed; it shows
         // the host's own fonts instead.
         const char* const preferred[] = {
@@ -55,7 +81,7 @@ QString chineseFamily() {
         }
         return QString();
     }();
-    return family;
+    return *family;
 }
 
 bool isWideCharacter(char32_t c) {
@@ -147,7 +173,8 @@ double drawnInk(const QRawFont& raw) {
 
 // A face of a font's first family, loaded once for the application: each character's glyph and
 // whole-pixel advance as captions asked for them, its ink for the Chinese baseline, and whether it is
-// drawn emboldened. One cache holds them all, by the font's key (the window's captions use a dozen).
+// drawn emboldened. One cache of the application holds them all, by the font's key (the window's captions
+// use a dozen).
 struct CaptionLayout::Face {
     struct Entry {
         quint32 index = 0;
@@ -161,7 +188,7 @@ struct CaptionLayout::Face {
     std::optional<Ink> probedInk;
 
     static Face& of(const QFont& font) {
-        static std::map<QString, Face> known;  // its elements stay where they are
+        std::map<QString, Face>& known = perApplication<std::map<QString, Face>>();  // its elements stay put
         const QString key = font.key();
         auto it = known.find(key);
         if (it != known.end())

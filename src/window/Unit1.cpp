@@ -57,6 +57,7 @@ TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, Q
     createTimers();
     m_pageShow = new forms::PageShowEvents(*this, *ui->PageControl1);
     forms::focusTabBarOnClick(*ui->PageControl1);
+    forms::keepPageOnWheel(*ui->PageControl1);
     wirePageShows();
     wireFilters();
     wireCrafting();

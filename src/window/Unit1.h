@@ -126,6 +126,8 @@ private:
     void capture(clicker::Target target);
     void startCycle();
     void stopCycle();
+    // A cycle runs: one of its timers is on (a renewal pending included).
+    bool cycleRunning() const;
     void showMissingInput(std::string_view message, QWidget& hinted);
     std::optional<std::int32_t> cycleNumber(forms::Edit& box, std::string_view source);
     // A captured position, read from its two hidden boxes.

@@ -113,10 +113,19 @@ void TForm1::tmr5Timer() {
         stopCycle();
 }
 
+bool TForm1::cycleRunning() const {
+    return tmr1->enabled() || tmr2->enabled() || tmr3->enabled() || tmr5->enabled();
+}
+
+// A look at the page while a cycle runs leaves the run alone: its counts and its crafting wording go on.
+// Starting the run count afresh would make the run a tool longer with each look. With no cycle running,
+// the idle count starts from the moment the page is shown.
 void TForm1::ts1Show() {
-    ElapsedTicks = 0;
-    CycleTicks = 0;
-    ClickerState = clicker::ElapsedWording::Idle;
+    if (!cycleRunning()) {
+        ElapsedTicks = 0;
+        CycleTicks = 0;
+        ClickerState = clicker::ElapsedWording::Idle;
+    }
     Timer1->setEnabled(false);
     tmr4->setEnabled(true);
 }
