@@ -26,6 +26,7 @@
 
 #include "Unit1.h"
 #include "desktop/fake_desktop.h"
+#include "desktop_log.h"
 #include "forms/edit.h"
 #include "forms/label.h"
 #include "forms/timer.h"
@@ -428,8 +429,7 @@ public:
 
 private:
     static void collect(QtMsgType, const QMessageLogContext& context, const QString& message) {
-        if (s_lines != nullptr && context.category != nullptr &&
-            QLatin1String(context.category) == QLatin1String(lcDesktop().categoryName()))
+        if (s_lines != nullptr && context.category == lcDesktop().categoryName())
             s_lines->append(QLatin1String(context.category) + QStringLiteral(": ") + message);
     }
     static inline QStringList* s_lines = nullptr;

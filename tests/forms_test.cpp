@@ -841,7 +841,7 @@ TEST(LabelFit, ALineAsWideAsItsLabelStaysWholeAndOnePixelNarrowerWraps) {
 // The hot-track colour the window draws text in: the system's own where it reads on the window's face,
 // Windows' default where the system gives one that does not (Wine's light theme).
 TEST(HotTrack, TheSystemsColourUnlessItCannotBeReadOnTheFace) {
-    const QColor windowsDefault(0x00, 0x66, 0xCC);
+    const QColor windowsDefault = look::qcolor(look::caption_numbers::kWindowsHotTrack);
     struct Row {
         const char* what;
         QColor system, face, drawn;

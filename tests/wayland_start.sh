@@ -44,11 +44,9 @@ done
 # shellcheck source=atspi_session.sh
 source "$here/atspi_session.sh"
 for display in unset empty; do
-  if [ "$display" = unset ]; then
-    atspi_session "$here/atspi_wayland_note.py" WAYLAND_DISPLAY=calc-wayland "$program" || fail "DISPLAY $display"
-  else
-    atspi_session "$here/atspi_wayland_note.py" DISPLAY= WAYLAND_DISPLAY=calc-wayland "$program" || fail "DISPLAY $display"
-  fi
+  x11=()
+  [ "$display" = unset ] || x11=(DISPLAY=)
+  atspi_session "$here/atspi_wayland_note.py" "${x11[@]}" WAYLAND_DISPLAY=calc-wayland "$program" || fail "DISPLAY $display"
   ! grep -q 'xcb' "$work/program.log" || fail "DISPLAY $display: it tried X11: $(cat "$work/program.log")"
 done
 

@@ -22,6 +22,7 @@
 #include "Unit1.h"
 #include "forms/edit.h"
 #include "forms/label.h"
+#include "look/hot_track.h"
 #include "support/modal_catcher.h"
 #include "support/window_fixture.h"
 
@@ -387,14 +388,16 @@ TEST_F(WindowFixture, EveryBoxIsNamedFromTheCaptionsOfItsPage) {
 }
 
 // The hot-track labels in the system's link colour where it reads on the window's face, else in Windows'
-// default, #0066CC.
+// default (look/caption_numbers.h).
 TEST(WindowHotTrack, TheLabelsTakeTheSystemsColourWhereItReads) {
     const char* const labels[] = {"Label40", "lbl3", "lbl14", "lbl15"};
 #ifdef _WIN32
     // Windows' own default hot-track colour; under Wine the light grey of its theme gives way to it.
     TForm1 form;
     for (const char* name : labels)
-        EXPECT_EQ(support::control<forms::Label>(form, name).textColor(), QColor(0x00, 0x66, 0xCC)) << name;
+        EXPECT_EQ(support::control<forms::Label>(form, name).textColor(),
+                  look::qcolor(look::caption_numbers::kWindowsHotTrack))
+            << name;
 #else
     struct Row {
         const char* what;
@@ -405,7 +408,7 @@ TEST(WindowHotTrack, TheLabelsTakeTheSystemsColourWhereItReads) {
         {"a dark theme's light link", QColor(0x99, 0xCC, 0xFF), QColor(0x20, 0x20, 0x20),
          QColor(0x99, 0xCC, 0xFF)},
         {"a light grey link on a light face", QColor(224, 224, 224), QColor(245, 245, 245),
-         QColor(0x00, 0x66, 0xCC)},
+         look::qcolor(look::caption_numbers::kWindowsHotTrack)},
     };
     const QPalette saved = QApplication::palette();
     for (const Row& row : rows) {

@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include "look/caption_label.h"
+#include "look/caption_numbers.h"
 #include "look/window_style.h"
 
 namespace forms {
@@ -24,13 +25,15 @@ QString& titleStore() {
 
 // Windows widens a message box to its caption; Qt sizes it to its text, and the title bar then cuts the
 // application title. The caption's width in the title-bar font (bold, as most window managers draw it),
-// with room for the icon and the title-bar buttons.
+// with room for the icon and the title-bar buttons (the numbers: look/caption_numbers.h).
 int titleWidth(const QMessageBox& box) {
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
     const QFontMetrics metrics(font);
-    const int barHeight = qMax(box.style()->pixelMetric(QStyle::PM_TitleBarHeight), metrics.height() + 8);
-    return metrics.horizontalAdvance(box.windowTitle()) + 4 * barHeight;
+    namespace numbers = look::caption_numbers;
+    const int barHeight = qMax(box.style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                               metrics.height() + numbers::kTitleBarPadding);
+    return metrics.horizontalAdvance(box.windowTitle()) + numbers::kTitleBarButtonRoom * barHeight;
 }
 
 // The window a box belongs to: the program's window in front, else its main window (a timer's box

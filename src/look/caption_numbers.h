@@ -1,10 +1,15 @@
 #pragma once
-// Every number the window's text engine (look/caption_layout.h, look/window_style.h,
-// look/hot_track.h) works with, each with where it comes from: a font's own table, a size measured
-// from the window's description (the controls it was measured on are rows of the engine's tests), or
-// chosen. A measured or table number changes only with new evidence; a chosen one may be tuned, and the
-// tests pin what it gives to the pixel.
+// Every number of the window's look (the caption layout, the window's style, the message box's
+// measures, the colours and palettes, the hot-track colour), each with where it comes from: a font's own
+// table, Windows' own values, a size measured from the window's description (the controls it was
+// measured on are rows of the engine's tests), or chosen. A measured or table number changes only with
+// new evidence; a chosen one may be tuned, and the tests pin what it gives to the pixel.
 namespace look::caption_numbers {
+
+// A colour as red, green and blue, 0 to 255.
+struct Rgb {
+    int red = 0, green = 0, blue = 0;
+};
 
 // --- Line pitch: Tahoma's cell, its ascent and descent each rounded to whole pixels ---
 
@@ -54,11 +59,54 @@ inline constexpr int kFrameAboveTitleMiddle = 1;
 inline constexpr int kContentsInset = 2;
 // ... and end this far above the box's bottom edge.
 inline constexpr int kContentsBottomGap = 1;
+// As the base styles etch a disabled caption (and Windows' DrawState does): a copy in the light colour
+// this many pixels down and to the right, under the caption.
+inline constexpr int kEtchOffset = 1;
 
-// --- The hot-track colour (look::readableHotTrack, look::kLeastContrast) ---
+// --- The message box ---
 
-// Chosen: 3 to 1, the least contrast that WCAG 2 asks of large text; below it the system's hot-track
-// colour gives way to Windows' default.
-inline constexpr double kLeastHotTrackContrast = 3.0;
+// Chosen: the title bar is taken as at least the bold title font's height and this much (most window
+// managers' bars come to 20 to 30 px) ...
+inline constexpr int kTitleBarPadding = 8;
+// ... and the box as wide as its title and this many bar heights, for the icon and the title bar's
+// buttons (close, and where drawn minimise and maximise), so that the title is not cut.
+inline constexpr int kTitleBarButtonRoom = 4;
+
+// --- Colours (look/look.h, look/hot_track.h) ---
+
+// The standard colour words of the window description, as the 16-colour VGA palette has them.
+inline constexpr Rgb kBlue{0x00, 0x00, 0xFF};
+inline constexpr Rgb kFuchsia{0xFF, 0x00, 0xFF};
+inline constexpr Rgb kRed{0xFF, 0x00, 0x00};
+inline constexpr Rgb kMaroon{0x80, 0x00, 0x00};
+inline constexpr Rgb kPurple{0x80, 0x00, 0x80};
+inline constexpr Rgb kNavy{0x00, 0x00, 0x80};
+
+// Windows' default hot-track (link) colour, COLOR_HOTLIGHT: #0066CC.
+inline constexpr Rgb kWindowsHotTrack{0x00, 0x66, 0xCC};
+
+// Windows' classic light colours (its default scheme since Windows 7, HKCU\Control Panel\Colors),
+// which the window's caption colours were chosen for:
+inline constexpr Rgb kClassicFace{240, 240, 240};          // COLOR_BTNFACE, the window's face
+inline constexpr Rgb kClassicBox{255, 255, 255};           // COLOR_WINDOW, the edit boxes
+inline constexpr Rgb kClassicText{0, 0, 0};                // COLOR_WINDOWTEXT and COLOR_BTNTEXT
+inline constexpr Rgb kClassicLight{255, 255, 255};         // COLOR_3DHILIGHT
+inline constexpr Rgb kClassicMid{227, 227, 227};           // COLOR_3DLIGHT
+inline constexpr Rgb kClassicDark{160, 160, 160};          // COLOR_BTNSHADOW
+inline constexpr Rgb kClassicShadow{105, 105, 105};        // COLOR_3DDKSHADOW
+inline constexpr Rgb kClassicGreyText{109, 109, 109};      // COLOR_GRAYTEXT: disabled and placeholder text
+inline constexpr Rgb kClassicHighlight{0, 120, 215};       // COLOR_HIGHLIGHT
+inline constexpr Rgb kClassicTooltip{255, 255, 225};       // COLOR_INFOBK
+inline constexpr Rgb kClassicAlternateBox{247, 247, 247};  // chosen: a shade under the boxes' white
+
+// Chosen: 3 to 1, the least contrast that WCAG 2 asks of large text. Every fixed caption colour must
+// have it on the desktop's face, buttons and boxes, or the window takes the classic colours; below it
+// the system's hot-track colour gives way to Windows' default.
+inline constexpr double kLeastCaptionContrast = 3.0;
+// Fuchsia's exception. A caption colour that falls short of kLeastCaptionContrast even on Windows' own
+// face is held instead to what it has there, its ratio cut to the tenth below, as contrast ratios are
+// quoted. Fuchsia is the one such colour: 2.75 on 240 240 240, held to 2.7, so it passes on a grey face
+// down to 238 238 238 (2.70), two levels darker than Windows' own, and not on 237 (2.68).
+inline constexpr int kContrastQuotedPerUnit = 10;
 
 }  // namespace look::caption_numbers

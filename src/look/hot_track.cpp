@@ -22,9 +22,9 @@ double contrastRatio(const QColor& a, const QColor& b) {
 }
 
 QColor readableHotTrack(const QColor& system, const QColor& face) {
-    if (system.isValid() && contrastRatio(system, face) >= kLeastContrast)
+    if (system.isValid() && contrastRatio(system, face) >= caption_numbers::kLeastCaptionContrast)
         return system;
-    return QColor(0x00, 0x66, 0xCC);
+    return qcolor(caption_numbers::kWindowsHotTrack);
 }
 
 }  // namespace look

@@ -18,18 +18,19 @@
 namespace look {
 
 QColor namedColor(const QString& word) {
+    namespace numbers = caption_numbers;
     if (word == QLatin1String("blue"))
-        return QColor(0x00, 0x00, 0xFF);
+        return qcolor(numbers::kBlue);
     if (word == QLatin1String("fuchsia"))
-        return QColor(0xFF, 0x00, 0xFF);
+        return qcolor(numbers::kFuchsia);
     if (word == QLatin1String("red"))
-        return QColor(0xFF, 0x00, 0x00);
+        return qcolor(numbers::kRed);
     if (word == QLatin1String("maroon"))
-        return QColor(0x80, 0x00, 0x00);
+        return qcolor(numbers::kMaroon);
     if (word == QLatin1String("purple"))
-        return QColor(0x80, 0x00, 0x80);
+        return qcolor(numbers::kPurple);
     if (word == QLatin1String("navy"))
-        return QColor(0x00, 0x00, 0x80);
+        return qcolor(numbers::kNavy);
     if (word == QLatin1String("hotTrack"))
         return readableHotTrack(systemHotTrackColor(), QApplication::palette().color(QPalette::Window));
     if (word == QLatin1String("windowText"))
@@ -46,16 +47,18 @@ std::vector<QColor> fixedCaptionColours(const QPalette& palette, const QColor& s
 }
 
 QPalette classicPalette() {
-    const QColor face(240, 240, 240), window(Qt::white), text(Qt::black), grey(109, 109, 109);
-    QPalette palette(text, face, Qt::white, QColor(160, 160, 160), QColor(227, 227, 227), text, Qt::white,
-                     window, face);
-    palette.setColor(QPalette::Shadow, QColor(105, 105, 105));
-    palette.setColor(QPalette::Highlight, QColor(0, 120, 215));
+    namespace numbers = caption_numbers;
+    const QColor face = qcolor(numbers::kClassicFace), text = qcolor(numbers::kClassicText),
+                 grey = qcolor(numbers::kClassicGreyText);
+    QPalette palette(text, face, qcolor(numbers::kClassicLight), qcolor(numbers::kClassicDark),
+                     qcolor(numbers::kClassicMid), text, Qt::white, qcolor(numbers::kClassicBox), face);
+    palette.setColor(QPalette::Shadow, qcolor(numbers::kClassicShadow));
+    palette.setColor(QPalette::Highlight, qcolor(numbers::kClassicHighlight));
     palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, QColor(0x00, 0x66, 0xCC));
-    palette.setColor(QPalette::LinkVisited, QColor(0x00, 0x66, 0xCC));
-    palette.setColor(QPalette::AlternateBase, QColor(247, 247, 247));
-    palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    palette.setColor(QPalette::Link, qcolor(numbers::kWindowsHotTrack));
+    palette.setColor(QPalette::LinkVisited, qcolor(numbers::kWindowsHotTrack));
+    palette.setColor(QPalette::AlternateBase, qcolor(numbers::kClassicAlternateBox));
+    palette.setColor(QPalette::ToolTipBase, qcolor(numbers::kClassicTooltip));
     palette.setColor(QPalette::ToolTipText, text);
     palette.setColor(QPalette::PlaceholderText, grey);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
@@ -67,9 +70,11 @@ QPalette classicPalette() {
 bool captionsReadOn(const QPalette& palette, const QColor& systemHotTrack) {
     const QColor classicFace = classicPalette().color(QPalette::Window);
     for (const QColor& colour : fixedCaptionColours(palette, systemHotTrack)) {
-        // Contrast ratios are quoted to one decimal: fuchsia's 2.75 on Windows' face is 2.7.
-        const double onClassicFace = std::floor(contrastRatio(colour, classicFace) * 10) / 10;
-        const double least = std::min(kLeastContrast, onClassicFace);
+        // Fuchsia's exception (caption_numbers::kContrastQuotedPerUnit): held to what it has on Windows'
+        // own face, cut to the tenth below.
+        constexpr int quoted = caption_numbers::kContrastQuotedPerUnit;
+        const double onClassicFace = std::floor(contrastRatio(colour, classicFace) * quoted) / quoted;
+        const double least = std::min(caption_numbers::kLeastCaptionContrast, onClassicFace);
         for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
             if (contrastRatio(colour, palette.color(QPalette::Active, role)) < least)
                 return false;

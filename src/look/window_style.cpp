@@ -54,10 +54,10 @@ void WindowStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, 
                                (flags & Qt::TextWordWrap) ? rect.width() : -1);
     if (!enabled && proxy()->styleHint(SH_EtchDisabledText)) {
         // Etched as the base style etches it: the caption once more in the light colour, a pixel down
-        // and to the right, under the caption itself.
+        // and to the right (caption_numbers::kEtchOffset), under the caption itself.
         const QPen pen = painter->pen();
         painter->setPen(palette.light().color());
-        layout.draw(*painter, rect.translated(1, 1), flags);
+        layout.draw(*painter, rect.translated(numbers::kEtchOffset, numbers::kEtchOffset), flags);
         painter->setPen(pen);
     }
     layout.draw(*painter, rect, flags);
@@ -80,7 +80,7 @@ QRect WindowStyle::itemTextRect(const QFontMetrics& metrics, const QRect& rect, 
         result |= layout.placedLine(i, rect, flags);
     // The etched copy lies a pixel down and to the right.
     if (!enabled && proxy()->styleHint(SH_EtchDisabledText))
-        result.adjust(0, 0, 1, 1);
+        result.adjust(0, 0, numbers::kEtchOffset, numbers::kEtchOffset);
     return result;
 }
 

@@ -35,8 +35,6 @@ constexpr char kUnavailableNote[] =
     "注意：当前桌面不支持全局热键与模拟按键（需要X11或Windows），本页自动制造不可用。";
 }  // namespace
 
-Q_LOGGING_CATEGORY(lcDesktop, "lansha.desktop")
-
 TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, QWidget* parent)
     : QWidget(parent), m_desktop(backEnd), m_situation(situation), ui(std::make_unique<Ui::TForm1>()) {
     if (m_desktop != nullptr)

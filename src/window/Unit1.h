@@ -2,7 +2,6 @@
 // TForm1, the program's one window: four tab pages, every control, the six timers and every handler.
 // Unit1.cpp builds and wires it; the handlers are defined in one file per page or subsystem beside it,
 // and they call the pure rooms (shell/, crafting/, trade/, jade/, clicker/) for everything else.
-#include <QLoggingCategory>
 #include <QWidget>
 
 #include <array>
@@ -20,9 +19,6 @@
 namespace support {
 class Controls;
 }
-
-// What the desktop back end reports failing and the page does not show: written to standard error.
-Q_DECLARE_LOGGING_CATEGORY(lcDesktop)
 
 namespace Ui {
 class TForm1;

@@ -8,6 +8,7 @@
 #include "Unit1.h"
 #include "clicker/clicker.h"
 #include "desktop/null_desktop.h"
+#include "desktop_log.h"
 #include "forms/dialogs.h"
 #include "forms/edit.h"
 #include "forms/guard.h"
