@@ -31,6 +31,7 @@
 #include "forms/label.h"
 #include "forms/timer.h"
 #include "runtime/random.h"
+#include "support/log_catcher.h"
 #include "support/modal_catcher.h"
 #include "support/window_fixture.h"
 
@@ -412,30 +413,7 @@ TEST(ClickerNotes, WhenANoteGoesTheOthersAreLaidOutAsIfItHadNeverBeen) {
 
 // ---- what the back end reports: the game's standing and the failed calls ----
 
-// The messages of the desktop category while it lives, each as "category: text".
-class DesktopLog {
-public:
-    DesktopLog() {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler(collect);
-    }
-    ~DesktopLog() {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    DesktopLog(const DesktopLog&) = delete;
-    DesktopLog& operator=(const DesktopLog&) = delete;
-    const QStringList& lines() const { return m_lines; }
-
-private:
-    static void collect(QtMsgType, const QMessageLogContext& context, const QString& message) {
-        if (s_lines != nullptr && context.category == lcDesktop().categoryName())
-            s_lines->append(QLatin1String(context.category) + QStringLiteral(": ") + message);
-    }
-    static inline QStringList* s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
+using support::DesktopLog;
 
 const QString kElevatedGameNote =
     QString::fromUtf8("注意：游戏以管理员身份运行，本程序也要以管理员身份运行。");
@@ -540,8 +518,9 @@ TEST(ClickerDiagnostics, EveryFailedCallReachesTheLogAndWhatThePlayerCanActOnThe
     struct Row {
         const char* name;
         std::function<void(desktop::FakeDesktop&)> failing;
-        const char* heldNote;    // null: none
-        const char* failedNote;  // null: none
+        const char* heldNote;     // null: none
+        const char* failedNote;   // null: none
+        const char* missingNote;  // null: none
         std::vector<const char*> logged;
     };
     const Row rows[] = {
@@ -549,6 +528,7 @@ TEST(ClickerDiagnostics, EveryFailedCallReachesTheLogAndWhatThePlayerCanActOnThe
          [](desktop::FakeDesktop& desk) { desk.failHotKeyWindow(1400); },
          nullptr,
          "注意：PageUp、PageDown、Insert、Delete、Home键注册失败（系统错误1400），按了无效。",
+         nullptr,
          {"the hot-key window", "the hot-key window", "the hot-key window", "the hot-key window",
           "the hot-key window"}},
         {"one key refused, another held elsewhere",
@@ -558,7 +538,19 @@ TEST(ClickerDiagnostics, EveryFailedCallReachesTheLogAndWhatThePlayerCanActOnThe
          },
          "注意：Home键被其他程序占用，其他热键仍可用。",
          "注意：Insert键注册失败（系统错误87），按了无效。",
+         nullptr,
          {"registerHotKey 0x2D", "registerHotKey 0x24: held elsewhere"}},
+        {"two keys the keyboard lacks, and one held elsewhere",
+         [](desktop::FakeDesktop& desk) {
+             desk.leaveOffKeyboard(kVkPrior);
+             desk.leaveOffKeyboard(kVkHome);
+             desk.holdElsewhere(kVkInsert);
+         },
+         "注意：Insert键被其他程序占用，其他热键仍可用。",
+         nullptr,
+         "注意：当前键盘布局里没有PageUp、Home键，按不了。",
+         {"PageUp: on no key of the keyboard", "registerHotKey 0x2D: held elsewhere",
+          "Home: on no key of the keyboard"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -566,8 +558,9 @@ TEST(ClickerDiagnostics, EveryFailedCallReachesTheLogAndWhatThePlayerCanActOnThe
         desktop::FakeDesktop desk;
         row.failing(desk);
         TForm1 form(&desk);
-        for (const auto& [name, text] :
-             {std::pair{"clickerHeldKeys", row.heldNote}, {"clickerFailedKeys", row.failedNote}}) {
+        for (const auto& [name, text] : {std::pair{"clickerHeldKeys", row.heldNote},
+                                         {"clickerFailedKeys", row.failedNote},
+                                         {"clickerMissingKeys", row.missingNote}}) {
             auto* note = noteOf(form, name);
             if (text == nullptr) {
                 EXPECT_EQ(note, nullptr) << name;
@@ -581,6 +574,106 @@ TEST(ClickerDiagnostics, EveryFailedCallReachesTheLogAndWhatThePlayerCanActOnThe
             expected << QStringLiteral("lansha.desktop: ") + QString::fromUtf8(line);
         EXPECT_EQ(log.lines(), expected);
     }
+}
+
+// A second copy started beside the first holds none of the keys. Once the first has quit, the second
+// takes them when its clicker page is shown or the window comes to the front with it, and its page says
+// so; the log tells each key's standing when it changes, not at every try.
+TEST(ClickerNotes, ASecondCopyTakesTheKeysTheFirstLetGoOf) {
+    const std::uint32_t all[] = {kVkPrior, kVkNext, kVkInsert, kVkDelete, kVkHome};
+    DesktopLog log;
+    desktop::FakeDesktop desk;
+    for (const std::uint32_t key : all)
+        desk.holdElsewhere(key);
+    TForm1 form(&desk);
+    const support::Controls controls(form);
+    ASSERT_NE(noteOf(form, "clickerHeldKeys"), nullptr);
+    EXPECT_EQ(log.lines().size(), 5);
+
+    // Looked at while the first copy still runs: the same note, and nothing more in the log.
+    controls.showPage("ts1");
+    controls.showPage("TabSheet1");
+    controls.showPage("ts1");
+    ASSERT_NE(noteOf(form, "clickerHeldKeys"), nullptr);
+    EXPECT_EQ(log.lines().size(), 5);
+
+    for (const std::uint32_t key : all)
+        desk.letGo(key);
+    EXPECT_FALSE(desk.pressKey(kVkPrior)) << "the first press after the quit goes elsewhere";
+    controls.showPage("TabSheet2");
+    controls.showPage("ts1");
+    EXPECT_EQ(noteOf(form, "clickerHeldKeys"), nullptr);
+    desk.placeCursor(desktop::Point{5, 6});
+    EXPECT_TRUE(desk.pressKey(kVkPrior));
+    EXPECT_EQ(controls.edit("Edit35").text(), "5");
+    for (const std::uint32_t key : all) {
+        const std::string_view name = desktop::keyName(key);
+        EXPECT_TRUE(
+            log.lines().contains(QStringLiteral("lansha.desktop: ") +
+                                 QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
+                                 QStringLiteral(" is this program's hot key now")))
+            << name;
+    }
+}
+
+// Insert costs nothing either: a copy that lacked PageUp (held by another program then) takes it there,
+// and a key still held stays named.
+TEST(ClickerNotes, InsertTakesTheKeysLetGoOfMeanwhile) {
+    support::ModalCatcher boxes;
+    desktop::FakeDesktop desk;
+    desk.holdElsewhere(kVkPrior);
+    desk.holdElsewhere(kVkHome);
+    TForm1 form(&desk);
+    desk.letGo(kVkPrior);
+    ASSERT_TRUE(desk.pressKey(kVkInsert));
+    ASSERT_EQ(boxes.boxes().size(), 1u) << "the start's check ran as before";
+    auto* held = noteOf(form, "clickerHeldKeys");
+    ASSERT_NE(held, nullptr);
+    expectReadableNote(form, *held, QString::fromUtf8("注意：Home键被其他程序占用，其他热键仍可用。"));
+    desk.placeCursor(desktop::Point{9, 10});
+    EXPECT_TRUE(desk.pressKey(kVkPrior));
+}
+
+// While another program holds the whole keyboard (a menu, a full-screen game) only a running cycle's
+// Delete gets through; the other keys' presses did nothing, and the page names them until each acts.
+TEST_F(ClickerTest, WhileAnotherProgramHoldsTheKeyboardOnlyARunsDeleteActs) {
+    showPage("ts1");
+    ASSERT_TRUE(support::showWindow(form)) << "the note comes while the page is on screen";
+    prepare("3", "2");
+    EXPECT_FALSE(desk.pressKeyWhileKeyboardHeld(kVkDelete)) << "no run: Delete is as the other keys";
+    press(kVkInsert);
+    ASSERT_TRUE(timer("tmr5").enabled());
+    desk.placeCursor(desktop::Point{1, 2});
+    EXPECT_FALSE(desk.pressKeyWhileKeyboardHeld(kVkPrior));
+    EXPECT_FALSE(desk.pressKeyWhileKeyboardHeld(kVkInsert));
+    EXPECT_EQ(edit("Edit35").text(), "812") << "no capture";
+    auto* note = noteOf(form, "clickerBlockedKeys");
+    ASSERT_NE(note, nullptr);
+    expectReadableNote(
+        form, *note,
+        QString::fromUtf8("注意：按PageUp、Insert、Delete键时其他程序（菜单或全屏游戏）独占了键盘，"
+                          "那次按键无效。"));
+
+    EXPECT_TRUE(desk.pressKeyWhileKeyboardHeld(kVkDelete));
+    EXPECT_TRUE(cycleTimersOff());
+    EXPECT_EQ(ClickerState(), clicker::ElapsedWording::Idle);
+    EXPECT_EQ(
+        noteOf(form, "clickerBlockedKeys")->caption(),
+        QString::fromUtf8("注意：按PageUp、Insert键时其他程序（菜单或全屏游戏）独占了键盘，那次按键无效。"));
+    EXPECT_FALSE(desk.pressKeyWhileKeyboardHeld(kVkDelete)) << "the stop ended it";
+
+    // Acting again takes a key off the note.
+    press(kVkPrior);
+    press(kVkInsert);
+    EXPECT_EQ(noteOf(form, "clickerBlockedKeys")->caption(),
+              QString::fromUtf8("注意：按Delete键时其他程序（菜单或全屏游戏）独占了键盘，那次按键无效。"));
+    EXPECT_TRUE(desk.pressKeyWhileKeyboardHeld(kVkDelete)) << "the new run's Delete";
+    EXPECT_EQ(noteOf(form, "clickerBlockedKeys"), nullptr);
+
+    // The cycle's own end ends it too.
+    press(kVkInsert);
+    runToEnd();
+    EXPECT_FALSE(desk.pressKeyWhileKeyboardHeld(kVkDelete));
 }
 
 TEST_F(ClickerTest, RefusedInputIsToldOnceUntilTheNextStart) {

@@ -28,6 +28,9 @@ if(CALC_DESKTOP_BACKEND STREQUAL "x11" AND CALC_WITH_QT)
   # Another program holding a hot key: a process of its own.
   add_dependencies(x11_clicker_test xholdkey)
   target_compile_definitions(x11_clicker_test PRIVATE CALC_XHOLDKEY="$<TARGET_FILE:xholdkey>")
+  # A first copy of the program beside the test's window.
+  add_dependencies(x11_clicker_test Project1)
+  target_compile_definitions(x11_clicker_test PRIVATE CALC_PROJECT1="$<TARGET_FILE:Project1>")
   # The window under a real window manager (skipped without openbox).
   calc_add_test(x11_window_test SOURCES x11_window_test.cpp LIBS Unit1 Qt6::Widgets Qt6::Test PkgConfig::XCB)
   # The program read through the accessibility tree in an English locale (skipped without the

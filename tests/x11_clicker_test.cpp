@@ -27,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -42,6 +43,7 @@
 #include "forms/timer.h"
 #include "support/child_process.h"
 #include "support/game_recorder.h"
+#include "support/log_catcher.h"
 #include "support/widget_helpers.h"
 #include "support/window_fixture.h"
 #include "support/x11_player.h"
@@ -52,6 +54,7 @@ namespace {
 using support::Finger;
 using support::Game;
 using support::Given;
+using support::KeyboardGrabber;
 using support::Player;
 
 // The clicker's state and timers, as the window keeps them.
@@ -126,6 +129,45 @@ private:
 struct NoReceiver : desktop::HotKeyReceiver {
     void hotKey(std::int32_t) noexcept override {}
 };
+
+// Counts the presses of each id it is given, and keeps the failures the back end reports.
+struct CountingReceiver : desktop::HotKeyReceiver, desktop::FailureReceiver {
+    std::map<std::int32_t, int> presses;
+    std::vector<desktop::Failure> failures;
+    void hotKey(std::int32_t id) noexcept override { ++presses[id]; }
+    void failed(const desktop::Failure& failure) noexcept override { failures.push_back(failure); }
+};
+
+// Whether a window of this WM_CLASS is mapped as a child of the root (no window manager frames it).
+bool windowOfClassShown(const std::string& display, const std::string& windowClass) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    bool shown = false;
+    if (xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr)) {
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !shown; ++i) {
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                connection, xcb_get_window_attributes(connection, children[i]), nullptr);
+            xcb_get_property_reply_t* property = xcb_get_property_reply(
+                connection,
+                xcb_get_property(connection, 0, children[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+                nullptr);
+            if (attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+                property != nullptr) {
+                const auto* value = static_cast<const char*>(xcb_get_property_value(property));
+                const std::string classes(value,
+                                          static_cast<std::size_t>(xcb_get_property_value_length(property)));
+                shown = classes.find(windowClass) != std::string::npos;
+            }
+            std::free(attributes);
+            std::free(property);
+        }
+        std::free(tree);
+    }
+    xcb_disconnect(connection);
+    return shown;
+}
 
 class X11ClickerTest : public ::testing::Test {
 protected:
@@ -594,6 +636,183 @@ TEST_F(X11ClickerTest, ThePageNamesTheHotKeyAnotherProgramHolds) {
     m_player->moveTo(21, 22);
     m_player->hold(kPrior, 80);
     EXPECT_TRUE(QTest::qWaitFor([&] { return text(form, "Edit35") == "21"; }));
+}
+
+// A key set through grabs (Delete while a cycle runs) comes whatever holds the keyboard, and once for
+// each press, also where the grab brings the same press. Another hot key's press that another client's
+// hold on the keyboard kept from us is reported, naming the key. Held as a finger holds them.
+TEST_F(X11ClickerTest, AKeySetThroughGrabsComesOnceWhateverHoldsTheKeyboard) {
+    desktop::Desktop& desk = *m_native.desktop;
+    CountingReceiver receiver;
+    desk.setFailureReceiver(&receiver);
+    constexpr std::int32_t kPageUpId = 1, kDeleteId = 2;
+    ASSERT_TRUE(desk.registerHotKey(receiver, kPageUpId, 0, desktop::kVkPrior));
+    ASSERT_TRUE(desk.registerHotKey(receiver, kDeleteId, 0, desktop::kVkDelete));
+    struct Row {
+        const char* name;
+        bool through;       // Delete set through grabs
+        bool keyboardHeld;  // another client holds the keyboard
+        xcb_keysym_t key;
+        bool withShift;
+        std::int32_t arrives;  // the id that comes once, or 0 for none
+        const char* blocked;   // the key reported as kept from us, or null
+    };
+    const Row rows[] = {
+        {"Delete through grabs, the keyboard free", true, false, kDelete, false, kDeleteId, nullptr},
+        {"Delete through grabs, the keyboard held", true, true, kDelete, false, kDeleteId, nullptr},
+        {"Shift+Delete through grabs, the keyboard held", true, true, kDelete, true, 0, nullptr},
+        {"PageUp, the keyboard free", true, false, kPrior, false, kPageUpId, nullptr},
+        {"PageUp, the keyboard held", true, true, kPrior, false, 0, "PageUp"},
+        {"Delete no longer through grabs, the keyboard held", false, true, kDelete, false, 0, "Delete"},
+        {"Delete, the keyboard free", false, false, kDelete, false, kDeleteId, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        desk.setThroughGrabs(receiver, kDeleteId, row.through);
+        receiver.presses.clear();
+        receiver.failures.clear();
+        std::unique_ptr<KeyboardGrabber> other;
+        if (row.keyboardHeld) {
+            other = std::make_unique<KeyboardGrabber>(s_session->displayName());
+            ASSERT_TRUE(other->grab());
+        }
+        {
+            std::unique_ptr<Finger> shift;
+            if (row.withShift) {
+                shift = std::make_unique<Finger>(s_session->displayName(), m_player->keycode(XK_Shift_L));
+                shift->press();
+            }
+            Finger finger(s_session->displayName(), m_player->keycode(row.key));
+            finger.press();
+            if (row.arrives != 0) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return receiver.presses[row.arrives] > 0; }, 5000))
+                    << "while still held";
+            } else {
+                QTest::qWait(150);
+            }
+            finger.lift();
+        }
+        if (row.blocked != nullptr) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !receiver.failures.empty(); }, 5000));
+        }
+        // A second coming of the press would follow the first at once; the report of a kept press
+        // comes within a moment.
+        QTest::qWait(800);
+        const std::map<std::int32_t, int> expected =
+            row.arrives != 0 ? std::map<std::int32_t, int>{{row.arrives, 1}} : std::map<std::int32_t, int>{};
+        std::erase_if(receiver.presses, [](const auto& entry) { return entry.second == 0; });
+        EXPECT_EQ(receiver.presses, expected);
+        if (row.blocked == nullptr) {
+            EXPECT_TRUE(receiver.failures.empty()) << receiver.failures.front().detail;
+            continue;
+        }
+        ASSERT_EQ(receiver.failures.size(), 1u);
+        const desktop::Failure& failure = receiver.failures.front();
+        EXPECT_EQ(failure.call, desktop::Failure::Call::HotKeyBlocked);
+        EXPECT_EQ(desktop::keyName(failure.virtualKey), row.blocked);
+        EXPECT_NE(failure.detail.find(row.blocked), std::string::npos) << failure.detail;
+    }
+    desk.releaseHotKeys(receiver);
+    desk.setFailureReceiver(nullptr);
+}
+
+// A run goes on while another client holds the keyboard. Delete stops it, once (the run's first stop
+// ends the bag clicks), and PageUp pressed meanwhile did nothing: the page says why.
+TEST_F(X11ClickerTest, DeleteStopsARunWhileAnotherClientHoldsTheKeyboard) {
+    auto form = openWindow();
+    prepareCycle(*form, 60, 1);
+    m_player->hold(kInsert, 80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stateOf(*form) == kCrafting; }, 10000));
+    KeyboardGrabber other(s_session->displayName());
+    ASSERT_TRUE(other.grab());
+    m_player->moveTo(33, 34);
+    m_player->hold(kPrior, 80);
+    {
+        Finger finger(s_session->displayName(), m_player->keycode(kDelete));
+        finger.press();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stateOf(*form) == kIdle; }, 5000)) << "while still held";
+        finger.lift();
+    }
+    EXPECT_FALSE(timerOf(*form, "tmr1").enabled());
+    EXPECT_FALSE(timerOf(*form, "tmr5").enabled());
+    EXPECT_TRUE(box(*form, "Edit39").isEnabled());
+    EXPECT_EQ(text(*form, "Edit35"), QString::number(kCraftX)) << "PageUp captured nothing";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->findChild<QLabel*>(QStringLiteral("clickerBlockedKeys")); }));
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("clickerBlockedKeys"))->text(),
+              QString::fromUtf8("注意：按PageUp键时其他程序（菜单或全屏游戏）独占了键盘，那次按键无效。"));
+    support::control<QTabWidget>(*form, "PageControl1").setCurrentIndex(2);  // the player comes back
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("clickerBlockedKeys"))->isVisible());
+    const std::size_t given = m_game->given().size();
+    QTest::qWait(1500);
+    EXPECT_EQ(m_game->given().size(), given) << "no bag click after the stop";
+
+    // Once the keyboard is free again PageUp acts, and the page no longer speaks of it.
+    other.letGo();
+    m_player->hold(kPrior, 80);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit35") == "33"; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !form->findChild<QLabel*>(QStringLiteral("clickerBlockedKeys")); }));
+}
+
+// Two copies of the program: the second, started while the first holds the keys, names all five as
+// taken. Once the first has quit, the second takes them when its window comes to the front with the
+// clicker's page, its page says so no longer, and they act.
+TEST_F(X11ClickerTest, ASecondCopyTakesTheKeysOnceTheFirstHasQuit) {
+    support::ChildProcess first;
+    ASSERT_TRUE(first.start({CALC_PROJECT1}));
+    // Its window shows once its keys are had (they are registered while it is made).
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return windowOfClassShown(s_session->displayName(), "Project1"); }, 20000));
+    auto form = std::make_unique<TForm1>(m_native.desktop.get());
+    support::control<QTabWidget>(*form, "PageControl1").setCurrentIndex(2);  // the clicker's page
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const auto heldNote = [&] { return form->findChild<QLabel*>(QStringLiteral("clickerHeldKeys")); };
+    ASSERT_NE(heldNote(), nullptr);
+    EXPECT_EQ(
+        heldNote()->text(),
+        QString::fromUtf8("注意：PageUp、PageDown、Insert、Delete、Home键都被其他程序占用（如另一个本程序），"
+                          "热键全部无效。"));
+    // The game takes the focus; then the first copy quits, and the server lets its keys go.
+    m_game = std::make_unique<Game>(CALC_XRECORDER);
+    ASSERT_TRUE(m_game->start(s_session->displayName()));
+    first.stop();
+    const xcb_keycode_t home = m_player->keycode(kHome);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_player->grab(home); }, 10000));
+    m_player->ungrab(home);
+    ASSERT_NE(heldNote(), nullptr) << "not taken before a moment that costs nothing";
+
+    m_player->focus(static_cast<xcb_window_t>(form->winId()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heldNote() == nullptr; }, 5000)) << "the note tells the truth";
+    m_player->moveTo(41, 42);
+    m_player->hold(kPrior, 80);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit35") == "41"; }));
+}
+
+// A hot key the keyboard map lacks (a layout without PageUp) is named as missing, on the page and in
+// the log, not as one another program holds.
+TEST_F(X11ClickerTest, AHotKeyTheKeyboardLacksIsNamedAsMissing) {
+    struct PutBack {
+        Player& player;
+        std::vector<Player::MapRow> rows;
+        ~PutBack() { player.putBack(rows); }
+    } map{*m_player, m_player->takeOffKeyboard(kPrior)};
+    ASSERT_FALSE(map.rows.empty());
+    support::DesktopLog log;
+    const desktop::NativeDesktop native = desktop::openNativeDesktop();
+    ASSERT_TRUE(native.desktop);
+    TForm1 form(native.desktop.get(), native.situation);
+    const auto note = [&](const char* name) { return form.findChild<QLabel*>(QString::fromLatin1(name)); };
+    ASSERT_NE(note("clickerMissingKeys"), nullptr);
+    EXPECT_EQ(note("clickerMissingKeys")->text(),
+              QString::fromUtf8("注意：当前键盘布局里没有PageUp键，按不了。"));
+    EXPECT_EQ(note("clickerHeldKeys"), nullptr);
+    EXPECT_EQ(note("clickerFailedKeys"), nullptr);
+    ASSERT_EQ(log.lines().size(), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(
+        log.lines().front(),
+        QStringLiteral("lansha.desktop: hot key PageUp: no key of the keyboard map gives it (keysym Prior)"));
 }
 
 TEST_F(X11ClickerTest, UnderAWaylandSessionThePageSaysWhichWindowsTheInputReaches) {

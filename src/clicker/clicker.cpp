@@ -1,5 +1,7 @@
 #include "clicker/clicker.h"
 
+#include <algorithm>
+
 #include "runtime/random.h"
 
 namespace clicker {
@@ -61,35 +63,54 @@ std::optional<std::string> elapsedCaption(ElapsedWording wording, std::int32_t e
     return std::nullopt;
 }
 
-std::string heldKeysNote(const std::array<bool, 5>& registered) {
-    std::string held;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < registered.size(); ++i) {
-        if (registered[i])
-            continue;
-        if (count++ > 0)
-            held += "、";
-        held += kHotKeyNames[i];
-    }
-    if (count == 0)
-        return {};
-    if (count == registered.size())
-        return "注意：" + held + "键都被其他程序占用（如另一个本程序），热键全部无效。";
-    return "注意：" + held + "键被其他程序占用，其他热键仍可用。";
-}
+namespace {
 
-std::string failedKeysNote(const std::array<bool, 5>& failed, std::int64_t code) {
+// The names of the keys flagged, joined by the enumeration comma; empty when none is.
+std::string keyList(const std::array<bool, 5>& flagged) {
     std::string keys;
-    for (std::size_t i = 0; i < failed.size(); ++i) {
-        if (!failed[i])
+    for (std::size_t i = 0; i < flagged.size(); ++i) {
+        if (!flagged[i])
             continue;
         if (!keys.empty())
             keys += "、";
         keys += kHotKeyNames[i];
     }
+    return keys;
+}
+
+}  // namespace
+
+std::string heldKeysNote(const std::array<bool, 5>& registered) {
+    std::array<bool, 5> held{};
+    for (std::size_t i = 0; i < registered.size(); ++i)
+        held[i] = !registered[i];
+    const std::string keys = keyList(held);
+    if (keys.empty())
+        return {};
+    if (std::find(registered.begin(), registered.end(), true) == registered.end())
+        return "注意：" + keys + "键都被其他程序占用（如另一个本程序），热键全部无效。";
+    return "注意：" + keys + "键被其他程序占用，其他热键仍可用。";
+}
+
+std::string failedKeysNote(const std::array<bool, 5>& failed, std::int64_t code) {
+    const std::string keys = keyList(failed);
     if (keys.empty())
         return {};
     return "注意：" + keys + "键注册失败（系统错误" + std::to_string(code) + "），按了无效。";
+}
+
+std::string missingKeysNote(const std::array<bool, 5>& missing) {
+    const std::string keys = keyList(missing);
+    if (keys.empty())
+        return {};
+    return "注意：当前键盘布局里没有" + keys + "键，按不了。";
+}
+
+std::string blockedKeysNote(const std::array<bool, 5>& blocked) {
+    const std::string keys = keyList(blocked);
+    if (keys.empty())
+        return {};
+    return "注意：按" + keys + "键时其他程序（菜单或全屏游戏）独占了键盘，那次按键无效。";
 }
 
 std::string inputRefusedNote(std::int64_t code) {

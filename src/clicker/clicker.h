@@ -29,8 +29,9 @@ inline constexpr int kStartKey = 2;            // Insert
 inline constexpr int kStopKey = 3;             // Delete; Home (4) is registered and does nothing
 
 // The keys as the page's usage text names them, in the same order.
-inline constexpr std::array<std::string_view, 5> kHotKeyNames = {"PageUp", "PageDown", "Insert", "Delete",
-                                                                 "Home"};
+inline constexpr std::array<std::string_view, 5> kHotKeyNames = {
+    desktop::keyName(kHotKeys[0]), desktop::keyName(kHotKeys[1]), desktop::keyName(kHotKeys[2]),
+    desktop::keyName(kHotKeys[3]), desktop::keyName(kHotKeys[4])};
 
 // The page's note on the hot keys another program holds, naming each of them; empty when every key was
 // had. registered[i] tells whether kHotKeys[i] was had.
@@ -40,6 +41,14 @@ std::string heldKeysNote(const std::array<bool, 5>& registered);
 // holding them (the system's error code given), naming each of them; empty when there are none.
 // failed[i] tells whether kHotKeys[i] failed so.
 std::string failedKeysNote(const std::array<bool, 5>& failed, std::int64_t code);
+
+// The page's note on the hot keys that no key of the keyboard gives (its layout lacks them), naming each
+// of them; empty when there are none. missing[i] tells whether kHotKeys[i] is missing so.
+std::string missingKeysNote(const std::array<bool, 5>& missing);
+
+// The page's note on the hot keys that were pressed while another program held the whole keyboard (a
+// menu, a full-screen game), so that they did nothing, naming each of them; empty when there are none.
+std::string blockedKeysNote(const std::array<bool, 5>& blocked);
 
 // The page's note when the foreground window, at a start or a renewal, belongs to a process of higher
 // integrity than ours (a game run as administrator): Windows drops the clicks and keys sent to it.

@@ -32,6 +32,26 @@ inline constexpr std::uint32_t kVkInsert = 0x2D;
 inline constexpr std::uint32_t kVkDelete = 0x2E;
 inline constexpr std::uint32_t kVk1 = 0x31;  // the main keyboard's 1 key
 
+// The key as the player knows it ("PageUp"), for the page and the log; empty for a key not listed above.
+constexpr std::string_view keyName(std::uint32_t virtualKey) {
+    switch (virtualKey) {
+    case kVkPrior:
+        return "PageUp";
+    case kVkNext:
+        return "PageDown";
+    case kVkHome:
+        return "Home";
+    case kVkInsert:
+        return "Insert";
+    case kVkDelete:
+        return "Delete";
+    case kVk1:
+        return "1";
+    default:
+        return {};
+    }
+}
+
 // Screen coordinates in pixels; negative on monitors left of or above the main one.
 struct Point {
     std::int32_t x = 0;
@@ -74,12 +94,15 @@ struct Failure {
         RegisterHotKey,   // a hot key could not be had
         Input,            // synthesised input was refused, wholly or in part
         ForegroundQuery,  // the foreground window's standing could not be read
+        HotKeyBlocked,    // a hot key was pressed while another program held the whole keyboard (a menu,
+                          // a full-screen game): the press did not reach the receiver
     };
     Call call = Call::Input;
     std::uint32_t virtualKey = 0;  // the key, for RegisterHotKey and a key's input; else 0
     bool keyTaken = false;         // RegisterHotKey: another program (or another copy) holds the key
     std::int64_t code = 0;         // the system's error code: GetLastError, the X error code
-    std::string detail;            // what failed, in plain English, for the log
+    std::string detail;            // what failed, in plain English, naming the key, for the log
+    bool keyMissing = false;       // RegisterHotKey: no key of the keyboard gives it (its layout lacks it)
 };
 
 // Receives the back end's failures on the thread that made the failing call; it must not throw.
@@ -117,6 +140,11 @@ public:
                                 std::uint32_t virtualKey) = 0;
     // Ends every registration of receiver, as destroying its window does.
     virtual void releaseHotKeys(HotKeyReceiver& receiver) = 0;
+    // While on, a press of the receiver's key of this id reaches it even while another program holds the
+    // whole keyboard (a menu, a full-screen game), where the registration alone would not fire; it then
+    // reaches that program too. Each press comes once. Holds for a registration made later as well. A
+    // back end whose registrations fire whatever holds the keyboard, or that cannot do it, ignores it.
+    virtual void setThroughGrabs(HotKeyReceiver&, std::int32_t, bool) {}
 
     // The cursor position, or nothing when it cannot be read.
     virtual std::optional<Point> cursorPos() = 0;

@@ -61,13 +61,17 @@ bool FakeDesktop::registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std:
                                  std::uint32_t virtualKey) {
     const bool free = m_hotKeys.find({virtualKey, modifiers}) == m_hotKeys.end();
     const auto error = m_registrationErrors.find(virtualKey);
-    const bool fails = m_windowError != 0 || error != m_registrationErrors.end();
+    const bool offKeyboard = m_offKeyboard.count(virtualKey) != 0;
+    const bool fails = m_windowError != 0 || error != m_registrationErrors.end() || offKeyboard;
     if (free && !fails)
         m_hotKeys[{virtualKey, modifiers}] = {&receiver, id};
     record("registerHotKey " + hex(static_cast<std::uint32_t>(id)) + " " + hex(modifiers) + " " +
            hex(virtualKey) + (free && !fails ? "" : " failed"));
     if (m_windowError != 0)
         report({Failure::Call::HotKeyWindow, virtualKey, false, m_windowError, "the hot-key window"});
+    else if (offKeyboard)
+        report({Failure::Call::RegisterHotKey, virtualKey, false, 0,
+                std::string(keyName(virtualKey)) + ": on no key of the keyboard", true});
     else if (fails)
         report({Failure::Call::RegisterHotKey, virtualKey, false, error->second,
                 "registerHotKey " + hex(virtualKey)});
@@ -79,7 +83,15 @@ bool FakeDesktop::registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std:
 
 void FakeDesktop::releaseHotKeys(HotKeyReceiver& receiver) {
     std::erase_if(m_hotKeys, [&](const auto& entry) { return entry.second.receiver == &receiver; });
+    std::erase_if(m_throughGrabs, [&](const auto& entry) { return entry.first == &receiver; });
     record("releaseHotKeys");
+}
+
+void FakeDesktop::setThroughGrabs(HotKeyReceiver& receiver, std::int32_t id, bool on) {
+    if (on)
+        m_throughGrabs.insert({&receiver, id});
+    else
+        m_throughGrabs.erase({&receiver, id});
 }
 
 std::optional<Point> FakeDesktop::cursorPos() {
@@ -143,6 +155,25 @@ std::vector<FakeDesktop::Call> FakeDesktop::inputCalls() const {
 
 void FakeDesktop::holdElsewhere(std::uint32_t virtualKey, std::uint32_t modifiers) {
     m_hotKeys[{virtualKey, modifiers}] = {nullptr, 0};
+}
+
+void FakeDesktop::letGo(std::uint32_t virtualKey, std::uint32_t modifiers) {
+    const auto it = m_hotKeys.find({virtualKey, modifiers});
+    if (it != m_hotKeys.end() && it->second.receiver == nullptr)
+        m_hotKeys.erase(it);
+}
+
+bool FakeDesktop::pressKeyWhileKeyboardHeld(std::uint32_t virtualKey, std::uint32_t modifiers) {
+    const auto it = m_hotKeys.find({virtualKey, modifiers});
+    if (it == m_hotKeys.end() || it->second.receiver == nullptr)
+        return false;
+    if (m_throughGrabs.count({it->second.receiver, it->second.id}) == 0) {
+        report({Failure::Call::HotKeyBlocked, virtualKey, false, 0,
+                std::string(keyName(virtualKey)) + ": pressed while the keyboard was held elsewhere"});
+        return false;
+    }
+    it->second.receiver->hotKey(it->second.id);
+    return true;
 }
 
 bool FakeDesktop::pressKey(std::uint32_t virtualKey, std::uint32_t modifiers) {

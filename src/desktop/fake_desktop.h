@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@ public:
     bool registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::uint32_t modifiers,
                         std::uint32_t virtualKey) override;
     void releaseHotKeys(HotKeyReceiver& receiver) override;
+    void setThroughGrabs(HotKeyReceiver& receiver, std::int32_t id, bool on) override;
     std::optional<Point> cursorPos() override;
     void setCursorPos(Point position) override;
     void keyDown(std::uint32_t virtualKey) override;
@@ -52,8 +54,11 @@ public:
     // Where the cursor is; nothing makes cursorPos() fail as an unreadable cursor does.
     void placeCursor(std::optional<Point> position) { m_cursor = position; }
 
-    // Another program holds this key: registering it fails.
+    // Another program holds this key: registering it fails. letGo(): it no longer does (it quit).
     void holdElsewhere(std::uint32_t virtualKey, std::uint32_t modifiers = 0);
+    void letGo(std::uint32_t virtualKey, std::uint32_t modifiers = 0);
+    // No key of the keyboard gives this one (its layout lacks it): registering it fails so.
+    void leaveOffKeyboard(std::uint32_t virtualKey) { m_offKeyboard.insert(virtualKey); }
 
     // The standing of the foreground window's process from now on (Same at first); Unreadable is also
     // reported as a failure, as the system's query fails.
@@ -78,6 +83,9 @@ public:
     // Presses a key as the user would; true when it went to a receiver as a hot key. The receiver gets
     // it at once, inside this call, as an event loop would hand it over.
     bool pressKey(std::uint32_t virtualKey, std::uint32_t modifiers = 0);
+    // The same while another program holds the whole keyboard: only a key set through grabs arrives;
+    // any other hot key's press is reported as blocked.
+    bool pressKeyWhileKeyboardHeld(std::uint32_t virtualKey, std::uint32_t modifiers = 0);
 
 private:
     using KeyCombination = std::pair<std::uint32_t, std::uint32_t>;  // virtual key, modifiers
@@ -99,6 +107,8 @@ private:
     ForegroundStanding m_foreground = ForegroundStanding::Same;
     std::int64_t m_windowError = 0;
     std::map<std::uint32_t, std::int64_t> m_registrationErrors;
+    std::set<std::uint32_t> m_offKeyboard;
+    std::set<std::pair<HotKeyReceiver*, std::int32_t>> m_throughGrabs;
     std::int64_t m_inputError = 0;
     std::int64_t m_moveError = 0;
     std::int64_t m_buttonPressCost = 0;

@@ -140,7 +140,7 @@ bool Win32Desktop::registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std
     const DWORD error = GetLastError();
     report({Failure::Call::RegisterHotKey, virtualKey, error == ERROR_HOTKEY_ALREADY_REGISTERED,
             static_cast<std::int64_t>(error),
-            "RegisterHotKey of key " + hex(virtualKey) + " with modifiers " + hex(modifiers) +
+            "RegisterHotKey of " + std::string(keyName(virtualKey)) + " with modifiers " + hex(modifiers) +
                 " failed with error " + std::to_string(error)});
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include <X11/keysym.h>
 #include <xcb/xcb_keysyms.h>
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
 #include "desktop/x11_common.h"
@@ -28,11 +30,12 @@ struct KeyMap {
     std::uint32_t virtualKey;
     std::uint32_t keysym;
     std::uint32_t keypadKeysym;  // 0: none
+    const char* keysymName;      // as the X tools name it (xmodmap, xev)
 };
 constexpr KeyMap kKeyMap[] = {
-    {kVkPrior, XK_Prior, XK_KP_Prior},    {kVkNext, XK_Next, XK_KP_Next},
-    {kVkHome, XK_Home, XK_KP_Home},       {kVkInsert, XK_Insert, XK_KP_Insert},
-    {kVkDelete, XK_Delete, XK_KP_Delete}, {kVk1, XK_1, 0},
+    {kVkPrior, XK_Prior, XK_KP_Prior, "Prior"},     {kVkNext, XK_Next, XK_KP_Next, "Next"},
+    {kVkHome, XK_Home, XK_KP_Home, "Home"},         {kVkInsert, XK_Insert, XK_KP_Insert, "Insert"},
+    {kVkDelete, XK_Delete, XK_KP_Delete, "Delete"}, {kVk1, XK_1, 0, "1"},
 };
 
 const KeyMap* keyMapOf(std::uint32_t virtualKey) {
@@ -93,6 +96,12 @@ void closePopups() {
 // How long a click waits at most for its release to be delivered (see mouseUp()).
 constexpr std::chrono::milliseconds kReleaseBound{300};
 
+// How long after a hot key's raw press its grabbed press may still come. The server sends both at once;
+// the bound only covers the reading of the connection and a busy moment of this thread.
+constexpr std::chrono::milliseconds kGrabbedPressBound{500};
+// How many presses are remembered to tell one press from the next.
+constexpr std::size_t kRememberedPresses = 32;
+
 xcb_window_t rootOf(xcb_connection_t* connection) {
     int screenNumber = 0;
     if (const char* display = std::getenv("DISPLAY")) {
@@ -136,7 +145,31 @@ std::unique_ptr<X11Desktop> X11Desktop::open(xcb_connection_t* connection, std::
 X11Desktop::X11Desktop(xcb_connection_t* connection, xcb_window_t root, xcb_key_symbols_t* keySymbols)
     : m_connection(connection), m_root(root), m_keySymbols(keySymbols) {
     findLockMasks();
+    selectRawKeys();
     QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+// XInput 2 raw key events, selected on the root window, come for every key pressed, also while another
+// client holds an active grab of the keyboard (a window manager's menu, a full-screen game), where no
+// passive grab fires. Without XInput 2.1 or later they are not had, and the hot keys are as the grabs
+// make them.
+void X11Desktop::selectRawKeys() {
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(m_connection, &xcb_input_id);
+    if (extension == nullptr || extension->present == 0)
+        return;
+    // Qt has told the server its version on this connection already; the server keeps that one.
+    const Owned<xcb_input_xi_query_version_reply_t> version(xcb_input_xi_query_version_reply(
+        m_connection, xcb_input_xi_query_version(m_connection, 2, 4), nullptr));
+    if (version != nullptr && version->major_version == 2 && version->minor_version < 1)
+        return;
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t mask;
+    } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS};
+    const Owned<xcb_generic_error_t> error(xcb_request_check(
+        m_connection, xcb_input_xi_select_events_checked(m_connection, m_root, 1, &selection.head)));
+    if (error == nullptr)
+        m_xinputOpcode = extension->major_opcode;
 }
 
 X11Desktop::~X11Desktop() {
@@ -203,14 +236,30 @@ void X11Desktop::findLockMasks() {
         m_scrollLockMask = 0;
 }
 
+// The lock modifiers of a grab's state in words, for the log: "CapsLock+NumLock", "no lock".
+std::string X11Desktop::lockNames(std::uint16_t state) const {
+    std::string names;
+    const auto add = [&](std::uint16_t mask, const char* name) {
+        if (mask != 0 && (state & mask) != 0)
+            names += (names.empty() ? "" : "+") + std::string(name);
+    };
+    add(XCB_MOD_MASK_LOCK, "CapsLock");
+    add(m_numLockMask, "NumLock");
+    add(m_scrollLockMask, "ScrollLock");
+    return names.empty() ? "no lock" : names;
+}
+
 bool X11Desktop::grab(Registration& registration) {
     registration.grabs.clear();
     const KeyMap* key = keyMapOf(registration.virtualKey);
     if (key == nullptr)
         return false;
     const std::uint16_t base = xModifiers(registration.modifiers);
+    const std::string name(keyName(registration.virtualKey));
 
-    auto grabAll = [&](const std::vector<xcb_keycode_t>& keycodes, const std::vector<std::uint16_t>& locks) {
+    // One report for the key, naming it and the lock states whose grab failed.
+    auto grabAll = [&](const std::vector<xcb_keycode_t>& keycodes, const std::vector<std::uint16_t>& locks,
+                       const std::string& keyWords) {
         std::vector<xcb_void_cookie_t> cookies;
         std::vector<Grab> tried;
         for (const xcb_keycode_t code : keycodes)
@@ -225,7 +274,9 @@ bool X11Desktop::grab(Registration& registration) {
                                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
                 tried.push_back(wanted);
             }
-        bool all = true;
+        bool allTaken = true;
+        std::uint8_t firstError = 0;
+        std::string failedStates;
         for (std::size_t i = 0; i < cookies.size(); ++i) {
             const Owned<xcb_generic_error_t> error(xcb_request_check(m_connection, cookies[i]));
             if (error == nullptr) {
@@ -233,29 +284,36 @@ bool X11Desktop::grab(Registration& registration) {
                 continue;
             }
             // BadAccess: another client holds the key.
-            const bool taken = error->error_code == XCB_ACCESS;
-            report({Failure::Call::RegisterHotKey, registration.virtualKey, taken, error->error_code,
-                    "xcb_grab_key of keycode " + std::to_string(tried[i].keycode) + " with modifier state " +
-                        std::to_string(tried[i].state) + " failed with X error " +
-                        std::to_string(error->error_code) + (taken ? " (BadAccess)" : "")});
-            all = false;
+            allTaken = allTaken && error->error_code == XCB_ACCESS;
+            if (firstError == 0)
+                firstError = error->error_code;
+            failedStates += (failedStates.empty() ? "" : ", ") + lockNames(tried[i].state);
         }
-        return all;
+        if (firstError == 0)
+            return true;
+        report({Failure::Call::RegisterHotKey, registration.virtualKey, allTaken, firstError,
+                "hot key " + keyWords +
+                    (allTaken ? ": another X client holds it (BadAccess)"
+                              : ": the grab failed with X error " + std::to_string(firstError)) +
+                    " with " + failedStates});
+        return false;
     };
 
     const std::vector<xcb_keycode_t> mainKeys = keycodesOf(key->keysym);
     if (mainKeys.empty())
         report({Failure::Call::RegisterHotKey, registration.virtualKey, false, 0,
-                "no keycode of the keyboard mapping gives keysym " + std::to_string(key->keysym)});
+                "hot key " + name + ": no key of the keyboard map gives it (keysym " + key->keysymName + ")",
+                true});
     if (mainKeys.empty() ||
-        !grabAll(mainKeys, lockCombinations({XCB_MOD_MASK_LOCK, m_numLockMask, m_scrollLockMask}))) {
+        !grabAll(mainKeys, lockCombinations({XCB_MOD_MASK_LOCK, m_numLockMask, m_scrollLockMask}), name)) {
         ungrab(registration);
         xcb_flush(m_connection);
         return false;
     }
     // The keypad key only acts as this key while NumLock is off; with NumLock on it types a digit.
     // Another client holding it takes nothing from the main key (its failure goes to the log only).
-    grabAll(keycodesOf(key->keypadKeysym), lockCombinations({XCB_MOD_MASK_LOCK, m_scrollLockMask}));
+    grabAll(keycodesOf(key->keypadKeysym), lockCombinations({XCB_MOD_MASK_LOCK, m_scrollLockMask}),
+            "keypad " + name);
     xcb_flush(m_connection);
     return true;
 }
@@ -272,8 +330,9 @@ bool X11Desktop::registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::
     // as taken as one held by another program.
     for (const Registration& other : m_registrations)
         if (other.virtualKey == virtualKey && other.modifiers == modifiers) {
-            report({Failure::Call::RegisterHotKey, virtualKey, true, 0,
-                    "held by another window of this program"});
+            report(
+                {Failure::Call::RegisterHotKey, virtualKey, true, 0,
+                 "hot key " + std::string(keyName(virtualKey)) + ": held by another window of this program"});
             return false;
         }
     Registration registration{&receiver, id, modifiers, virtualKey, {}};
@@ -288,7 +347,17 @@ void X11Desktop::releaseHotKeys(HotKeyReceiver& receiver) {
         if (registration.receiver == &receiver)
             ungrab(registration);
     std::erase_if(m_registrations, [&](const Registration& r) { return r.receiver == &receiver; });
+    std::erase_if(m_throughGrabs, [&](const auto& entry) { return entry.first == &receiver; });
     xcb_flush(m_connection);
+}
+
+void X11Desktop::setThroughGrabs(HotKeyReceiver& receiver, std::int32_t id, bool on) {
+    const std::pair<HotKeyReceiver*, std::int32_t> entry{&receiver, id};
+    const auto it = std::find(m_throughGrabs.begin(), m_throughGrabs.end(), entry);
+    if (on && it == m_throughGrabs.end())
+        m_throughGrabs.push_back(entry);
+    else if (!on && it != m_throughGrabs.end())
+        m_throughGrabs.erase(it);
 }
 
 void X11Desktop::remap() {
@@ -316,6 +385,14 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
         return false;
     auto* event = static_cast<xcb_generic_event_t*>(message);
     const std::uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_GE_GENERIC) {
+        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+        if (m_xinputOpcode == 0 || generic->extension != m_xinputOpcode ||
+            generic->event_type != XCB_INPUT_RAW_KEY_PRESS)
+            return false;
+        rawKeyPress(*reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event));
+        return true;  // selected by us alone
+    }
     if (type == XCB_MAPPING_NOTIFY) {
         auto* mapping = reinterpret_cast<xcb_mapping_notify_event_t*>(event);
         if (mapping->request != XCB_MAPPING_POINTER) {
@@ -339,9 +416,65 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
         // window. The release then goes to that window, which never saw the press.
         xcb_ungrab_keyboard(m_connection, key->time);
         xcb_flush(m_connection);
-        queue(*registration, false);
+        if (firstComing({key->detail, key->time}))
+            queue(*registration, false);
     }
     return true;
+}
+
+// A press of a hot key as the keyboard gave it, whoever holds the keyboard. The grab's own press of it
+// follows at once, unless another client holds the keyboard: then a key set through grabs acts on this
+// one, and any other is reported as kept from us (it reached that client instead).
+void X11Desktop::rawKeyPress(const xcb_input_raw_key_press_event_t& raw) {
+    const auto keycode = static_cast<xcb_keycode_t>(raw.detail);
+    const bool grabbed = std::any_of(m_registrations.begin(), m_registrations.end(), [&](const auto& r) {
+        return std::any_of(r.grabs.begin(), r.grabs.end(),
+                           [&](const Grab& g) { return g.keycode == keycode; });
+    });
+    if (!grabbed)
+        return;  // only the hot keys cost a round trip
+    // Raw events carry no modifiers: those held now are those of the press (Shift+Delete is no hot key).
+    const Owned<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
+    if (pointer == nullptr)
+        return;
+    const Registration* registration = registrationFor(keycode, pointer->mask & 0xff);
+    if (registration == nullptr)
+        return;
+    const Press press{keycode, raw.time};
+    if (std::find(m_pressesCome.begin(), m_pressesCome.end(), press) != m_pressesCome.end())
+        return;
+    const std::pair<HotKeyReceiver*, std::int32_t> key{registration->receiver, registration->id};
+    if (std::find(m_throughGrabs.begin(), m_throughGrabs.end(), key) != m_throughGrabs.end()) {
+        firstComing(press);
+        queue(*registration, true);
+        return;
+    }
+    m_pressesAwaited.push_back({press, registration->virtualKey});
+    QTimer::singleShot(kGrabbedPressBound, &m_deliveries, [this, press] { pressKept(press); });
+}
+
+// The first coming of a press (by its raw event or its grab) is remembered; false for a later one.
+bool X11Desktop::firstComing(Press press) {
+    std::erase_if(m_pressesAwaited, [&](const AwaitedPress& awaited) { return awaited.press == press; });
+    if (std::find(m_pressesCome.begin(), m_pressesCome.end(), press) != m_pressesCome.end())
+        return false;
+    m_pressesCome.push_back(press);
+    if (m_pressesCome.size() > kRememberedPresses)
+        m_pressesCome.erase(m_pressesCome.begin());
+    return true;
+}
+
+void X11Desktop::pressKept(Press press) {
+    const auto it = std::find_if(m_pressesAwaited.begin(), m_pressesAwaited.end(),
+                                 [&](const AwaitedPress& awaited) { return awaited.press == press; });
+    if (it == m_pressesAwaited.end())
+        return;
+    const std::uint32_t virtualKey = it->virtualKey;
+    m_pressesAwaited.erase(it);
+    report({Failure::Call::HotKeyBlocked, virtualKey, false, 0,
+            "hot key " + std::string(keyName(virtualKey)) +
+                " was pressed while another X client held the keyboard: it did not act"});
 }
 
 // A popup of ours (a context menu) grabs the keyboard while it is open, and while it does the passive
@@ -364,7 +497,8 @@ bool X11Desktop::popupKey(std::uint8_t type, const xcb_key_press_event_t& key) {
     if (std::find(m_keysTakenFromPopups.begin(), m_keysTakenFromPopups.end(), key.detail) ==
         m_keysTakenFromPopups.end())
         m_keysTakenFromPopups.push_back(key.detail);
-    queue(*registration, true);
+    if (firstComing({key.detail, key.time}))
+        queue(*registration, true);
     return true;
 }
 

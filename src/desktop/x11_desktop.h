@@ -12,7 +12,11 @@
 // A grabbed press keeps the keyboard with us until the key goes up; the filter ends that grab at once, so
 // that what the handler synthesises while the player still holds the key reaches the focused window.
 // While a popup of ours (a context menu) holds the keyboard, the hot keys reach it instead of the root:
-// the filter takes them there too, and the popup closes.
+// the filter takes them there too, and the popup closes. While another client holds the keyboard (a
+// window manager's menu, a full-screen game) no passive grab fires: XInput 2 raw key events, which come
+// whatever holds the keyboard, then carry the keys set through grabs, and tell of the other hot keys'
+// presses that were kept from us. A press that comes both ways acts once (the server stamps both with
+// the same time).
 // Input is synthesised with XTest and the cursor is moved with a pointer warp; a click returns once the
 // server has delivered its release (a window manager may hold it a moment), or after a bound, so that
 // nothing sent next overtakes it. Every request is flushed at once.
@@ -21,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -28,6 +33,7 @@
 #include "desktop/desktop.h"
 
 typedef struct _XCBKeySymbols xcb_key_symbols_t;
+typedef struct xcb_input_raw_key_press_event_t xcb_input_raw_key_press_event_t;
 
 namespace desktop {
 
@@ -45,6 +51,7 @@ public:
     bool registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::uint32_t modifiers,
                         std::uint32_t virtualKey) override;
     void releaseHotKeys(HotKeyReceiver& receiver) override;
+    void setThroughGrabs(HotKeyReceiver& receiver, std::int32_t id, bool on) override;
     std::optional<Point> cursorPos() override;
     void setCursorPos(Point position) override;
     void keyDown(std::uint32_t virtualKey) override;
@@ -68,7 +75,21 @@ private:
         std::vector<Grab> grabs;
     };
 
+    // One press of a key: its keycode and the server's time of it, the same in its raw event and in
+    // the event a grab gives.
+    struct Press {
+        xcb_keycode_t keycode;
+        std::uint32_t time;
+        friend bool operator==(const Press&, const Press&) = default;
+    };
+    struct AwaitedPress {
+        Press press;
+        std::uint32_t virtualKey;
+    };
+
     X11Desktop(xcb_connection_t* connection, xcb_window_t root, xcb_key_symbols_t* keySymbols);
+    void selectRawKeys();
+    std::string lockNames(std::uint16_t state) const;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -80,6 +101,9 @@ private:
     std::vector<xcb_keycode_t> keycodesOf(std::uint32_t keysym) const;
     const Registration* registrationFor(xcb_keycode_t keycode, std::uint16_t state) const;
     bool popupKey(std::uint8_t type, const xcb_key_press_event_t& key);
+    void rawKeyPress(const xcb_input_raw_key_press_event_t& raw);
+    bool firstComing(Press press);
+    void pressKept(Press press);
     // Hands the key to its receiver as a queued call, closing our popups first when asked.
     void queue(const Registration& registration, bool closingPopups);
     void deliver(HotKeyReceiver* receiver, std::int32_t id);
@@ -94,6 +118,10 @@ private:
     std::uint16_t m_scrollLockMask = 0;
     std::vector<Registration> m_registrations;
     std::vector<xcb_keycode_t> m_keysTakenFromPopups;
+    std::uint8_t m_xinputOpcode = 0;  // 0: no raw key events
+    std::vector<std::pair<HotKeyReceiver*, std::int32_t>> m_throughGrabs;
+    std::vector<Press> m_pressesCome;            // the last presses that acted or were taken
+    std::vector<AwaitedPress> m_pressesAwaited;  // raw presses whose grabbed press has not come yet
     // Hot-key ids for texts once the server's atoms no longer fit 16 bits.
     std::vector<std::string> m_ownAtoms;
     // Queued hot-key calls die with it when the back end goes.

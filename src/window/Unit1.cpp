@@ -36,9 +36,11 @@ constexpr char kUnavailableNote[] =
 }  // namespace
 
 TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, QWidget* parent)
-    : QWidget(parent), m_desktop(backEnd), m_situation(situation), ui(std::make_unique<Ui::TForm1>()) {
-    if (m_desktop != nullptr)
-        m_desktop->setFailureReceiver(this);
+    : QWidget(parent),
+      m_desktop(backEnd != nullptr ? backEnd : &m_noBackEnd),
+      m_situation(situation),
+      ui(std::make_unique<Ui::TForm1>()) {
+    m_desktop->setFailureReceiver(this);
     if (forms::applicationTitle().isEmpty())
         forms::setApplicationTitle(forms::qstr(shell::kApplicationTitle));
     // The default texts are loaded here, before any handler is connected: they raise no change event.
@@ -69,8 +71,6 @@ TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, Q
 
 // The hot keys end with the window, as they do when a window is destroyed.
 TForm1::~TForm1() {
-    if (m_desktop == nullptr)
-        return;
     if (m_preciseTiming)
         m_desktop->endPreciseTiming();
     m_desktop->releaseHotKeys(*this);
@@ -123,7 +123,10 @@ void TForm1::placeWindow() {
 void TForm1::wirePageShows() {
     m_pageShow->onShow(*ui->TabSheet1, [this] { TabSheet1Show(); });
     m_pageShow->onShow(*ui->TabSheet2, [this] { TabSheet2Show(); });
-    m_pageShow->onShow(*ui->ts1, [this] { ts1Show(); });
+    m_pageShow->onShow(*ui->ts1, [this] {
+        ts1Show();
+        takeHotKeys();
+    });
 }
 
 void TForm1::wireFilters() {
@@ -184,7 +187,7 @@ void TForm1::wireClicker() {
     tmr4->onTick([this] { tmr4Timer(); });
     tmr5->onTick([this] { tmr5Timer(); });
 
-    if (m_desktop == nullptr)
+    if (!hasBackEnd())
         addClickerNote("clickerUnavailable", kUnavailableNote);
     else if (m_situation.waylandSession)
         addClickerNote("clickerWaylandNote", clicker::kXWaylandNote);

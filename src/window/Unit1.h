@@ -14,11 +14,9 @@
 
 #include "clicker/clicker.h"
 #include "clicker/report_gate.h"
+#include "clicker_variables.h"
 #include "desktop/desktop.h"
-
-namespace support {
-class Controls;
-}
+#include "desktop/null_desktop.h"
 
 namespace Ui {
 class TForm1;
@@ -35,8 +33,8 @@ class TForm1 : public QWidget, private desktop::HotKeyReceiver, private desktop:
     Q_OBJECT
 
 public:
-    // A window whose clicker works through the given back end, which must outlive it; without one it
-    // registers no hot keys, synthesises no input and its clicker's page says so. The situation says what
+    // A window whose clicker works through the given back end, which must outlive it; without one (null)
+    // it registers no hot keys, synthesises no input and its clicker's page says so. The situation says what
     // the page tells the player about where the back end's input reaches.
     explicit TForm1(desktop::Desktop* backEnd = nullptr, const desktop::Situation& situation = {},
                     QWidget* parent = nullptr);
@@ -91,16 +89,17 @@ public:
     void tmr4Timer();
     void tmr5Timer();
 
-private:
-    // The window tests read and set the clicker's variables through their fixture.
-    friend class support::Controls;
+protected:
+    void changeEvent(QEvent* event) override;
 
-    // The clicker's unit-level variables, one set per window: 32-bit, wrapping, zero at start.
-    std::array<std::int32_t, 5> HotKeyIds{};
-    std::int32_t ToolTicks = 0;
-    std::int32_t CycleTicks = 0;
-    std::int32_t ElapsedTicks = 0;
-    clicker::ElapsedWording ClickerState = clicker::ElapsedWording::NotYetSet;
+private:
+    // The clicker's unit-level variables (clicker_variables.h), by their own names.
+    ClickerVariables* const m_clickerVariables = new ClickerVariables(this);
+    std::array<std::int32_t, 5>& HotKeyIds = m_clickerVariables->HotKeyIds;
+    std::int32_t& ToolTicks = m_clickerVariables->ToolTicks;
+    std::int32_t& CycleTicks = m_clickerVariables->CycleTicks;
+    std::int32_t& ElapsedTicks = m_clickerVariables->ElapsedTicks;
+    clicker::ElapsedWording& ClickerState = m_clickerVariables->ClickerState;
 
     forms::Timer* Timer1 = nullptr;
     forms::Timer* tmr1 = nullptr;
@@ -113,10 +112,18 @@ private:
     // Screen-reader names for the boxes, from the labels beside them (spoken_names.cpp).
     void nameForScreenReaders();
 
-    // clicker: the back end (null: none), the capture, start and stop, the conversions of the cycle.
+    // clicker: the back end, the capture, start and stop, the conversions of the cycle.
     void hotKey(std::int32_t id) noexcept override;
     void failed(const desktop::Failure& failure) noexcept override;
-    desktop::Desktop& input();
+    desktop::Desktop& input() { return *m_desktop; }
+    // Whether a back end was given; without one the window talks to m_noBackEnd, which has no input.
+    bool hasBackEnd() const { return m_desktop != &m_noBackEnd; }
+    // Registers the hot keys this window does not hold (all at first), and the page's notes and the log
+    // tell what keeps the others away. Also when the page is shown and at Insert: a key another program
+    // (a first copy of this one) has let go of meanwhile is taken then.
+    void takeHotKeys();
+    // The page's note on the keys pressed while another program held the keyboard.
+    void showBlockedKeys();
     // At a start and a renewal: whether the game's window can get our input at all.
     void checkForeground();
     void capture(clicker::Target target);
@@ -135,7 +142,8 @@ private:
                                            std::chrono::milliseconds waitBeforeClick);
     // When the tick being handled was due, on the back end's clock.
     desktop::Clock::time_point tickMoment(const forms::Timer& timer);
-    desktop::Desktop* m_desktop = nullptr;
+    desktop::NullDesktop m_noBackEnd;
+    desktop::Desktop* m_desktop = &m_noBackEnd;
     desktop::Situation m_situation;
     // The page's notes on what cannot work here, in the free room at the foot of the page
     // (clicker_notes.cpp).
@@ -145,7 +153,13 @@ private:
     bool setClickerNote(const char* name, std::string_view text);
     void layClickerNotes();
     std::vector<forms::Label*> m_clickerNotes;
-    // The failures reported while FormCreate registers one key.
+    // What keeps each hot key (kHotKeys' order) from this window, as the last registration found it.
+    enum class KeyStanding { NotTried, Had, Taken, Missing, Failed };
+    std::array<KeyStanding, 5> m_keyStandings{};
+    std::int64_t m_keyFailureCode = 0;  // the system's code of the first key that failed otherwise
+    // The keys pressed while another program held the keyboard, until each acts again.
+    std::array<bool, 5> m_blockedKeys{};
+    // The failures reported while one key is being registered.
     std::vector<desktop::Failure> m_registrationFailures;
     bool m_registering = false;
     bool m_notesFollowPage = false;  // the notes are laid out anew when the page changes size

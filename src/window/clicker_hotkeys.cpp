@@ -1,13 +1,14 @@
 // The clicker's hot keys: their registration when the window is created, the hot-key message, the two
 // position captures, the start with its checks, and the stop.
+#include <QEvent>
 #include <QGroupBox>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <chrono>
 
 #include "Unit1.h"
 #include "clicker/clicker.h"
-#include "desktop/null_desktop.h"
 #include "desktop_log.h"
 #include "forms/dialogs.h"
 #include "forms/edit.h"
@@ -29,66 +30,120 @@ void giveRandomColour(QWidget& group) { look::setTextColor(group, look::qcolor(r
 
 }  // namespace
 
-desktop::Desktop& TForm1::input() {
-    static desktop::NullDesktop none;
-    return m_desktop != nullptr ? *m_desktop : none;
-}
-
 void TForm1::FormCreate() {
-    if (m_desktop != nullptr) {
-        for (std::size_t i = 0; i < HotKeyIds.size(); ++i)
-            HotKeyIds[i] = m_desktop->addGlobalAtom(std::to_string(i));
-        // A key that was not had is never delivered here: the page names it, so that the player does not
-        // wait for it. A key that another program holds is told apart from one the system would not
-        // register (a failure that says nothing is taken as a held key).
-        std::array<bool, 5> notHeld{};
-        std::array<bool, 5> failedOtherwise{};
-        std::int64_t failureCode = 0;
-        for (std::size_t i = 0; i < HotKeyIds.size(); ++i) {
-            m_registrationFailures.clear();
-            m_registering = true;
-            const bool had = m_desktop->registerHotKey(*this, HotKeyIds[i], desktop::modifier::kNone,
-                                                       clicker::kHotKeys[i]);
-            m_registering = false;
-            const bool taken = std::all_of(m_registrationFailures.begin(), m_registrationFailures.end(),
-                                           [](const desktop::Failure& failure) { return failure.keyTaken; });
-            notHeld[i] = had || !taken;
-            failedOtherwise[i] = !had && !taken;
-            if (failedOtherwise[i] && failureCode == 0) {
-                for (const desktop::Failure& failure : m_registrationFailures)
-                    if (!failure.keyTaken && failureCode == 0)
-                        failureCode = failure.code;
-            }
-        }
-        m_registrationFailures.clear();
-        if (const std::string note = clicker::heldKeysNote(notHeld); !note.empty())
-            addClickerNote("clickerHeldKeys", note);
-        if (const std::string note = clicker::failedKeysNote(failedOtherwise, failureCode); !note.empty())
-            addClickerNote("clickerFailedKeys", note);
-    }
+    for (std::size_t i = 0; i < HotKeyIds.size(); ++i)
+        HotKeyIds[i] = input().addGlobalAtom(std::to_string(i));
+    takeHotKeys();
     ToolTicks = 0;
     CycleTicks = 0;
     ElapsedTicks = 0;
 }
 
+// A key that was not had is never delivered here: the page names it, so that the player does not wait for
+// it, and says why. A key that another program holds is told apart from one the keyboard lacks and from
+// one the system would not register (a failure that says nothing is taken as a held key). The log gets
+// the failures of a key whenever its standing changes, not at every try.
+void TForm1::takeHotKeys() {
+    if (!hasBackEnd())
+        return;
+    bool changed = false;
+    for (std::size_t i = 0; i < HotKeyIds.size(); ++i) {
+        if (m_keyStandings[i] == KeyStanding::Had)
+            continue;
+        m_registrationFailures.clear();
+        m_registering = true;
+        const bool had =
+            input().registerHotKey(*this, HotKeyIds[i], desktop::modifier::kNone, clicker::kHotKeys[i]);
+        m_registering = false;
+        const auto any = [&](bool desktop::Failure::*flag) {
+            return std::any_of(m_registrationFailures.begin(), m_registrationFailures.end(),
+                               [&](const desktop::Failure& failure) { return failure.*flag; });
+        };
+        const bool allTaken = std::all_of(m_registrationFailures.begin(), m_registrationFailures.end(),
+                                          [](const desktop::Failure& failure) { return failure.keyTaken; });
+        const KeyStanding standing = had                                  ? KeyStanding::Had
+                                     : any(&desktop::Failure::keyMissing) ? KeyStanding::Missing
+                                     : allTaken                           ? KeyStanding::Taken
+                                                                          : KeyStanding::Failed;
+        if (standing == m_keyStandings[i])
+            continue;
+        const bool retried = m_keyStandings[i] != KeyStanding::NotTried;
+        m_keyStandings[i] = standing;
+        changed = true;
+        for (const desktop::Failure& failure : m_registrationFailures)
+            qCWarning(lcDesktop).noquote() << QString::fromStdString(failure.detail);
+        if (had && retried)
+            qCInfo(lcDesktop).noquote() << qstr(clicker::kHotKeyNames[i]) << "is this program's hot key now";
+        if (standing == KeyStanding::Failed && m_keyFailureCode == 0)
+            for (const desktop::Failure& failure : m_registrationFailures)
+                if (!failure.keyTaken && !failure.keyMissing && m_keyFailureCode == 0)
+                    m_keyFailureCode = failure.code;
+    }
+    m_registrationFailures.clear();
+    if (!changed)
+        return;
+    std::array<bool, 5> notTaken{}, failed{}, missing{};
+    for (std::size_t i = 0; i < m_keyStandings.size(); ++i) {
+        notTaken[i] = m_keyStandings[i] != KeyStanding::Taken;
+        failed[i] = m_keyStandings[i] == KeyStanding::Failed;
+        missing[i] = m_keyStandings[i] == KeyStanding::Missing;
+    }
+    setClickerNote("clickerHeldKeys", clicker::heldKeysNote(notTaken));
+    setClickerNote("clickerMissingKeys", clicker::missingKeysNote(missing));
+    setClickerNote("clickerFailedKeys", clicker::failedKeysNote(failed, m_keyFailureCode));
+}
+
+void TForm1::showBlockedKeys() {
+    setClickerNote("clickerBlockedKeys", clicker::blockedKeysNote(m_blockedKeys));
+}
+
 void TForm1::hotKey(std::int32_t id) noexcept {
-    forms::guarded([&] { WMHotKey(id); });
+    forms::guarded([&] {
+        // A key that acts again was not blocked this time: the page no longer speaks of it.
+        for (std::size_t i = 0; i < HotKeyIds.size(); ++i)
+            if (HotKeyIds[i] == id && m_blockedKeys[i]) {
+                m_blockedKeys[i] = false;
+                showBlockedKeys();
+            }
+        WMHotKey(id);
+    });
 }
 
 // Every failure goes to the log; the page shows what the player can do something about: the keys (named
-// by FormCreate) and refused input (until the next start).
+// by takeHotKeys), a press another program kept from us, and refused input (until the next start).
 void TForm1::failed(const desktop::Failure& failure) noexcept {
     try {
-        // Refused input comes again with every event of the cycle: logged when the page first shows it.
-        const bool logged = failure.call != desktop::Failure::Call::Input || m_registering ||
-                            setClickerNote("clickerInputRefused", clicker::inputRefusedNote(failure.code));
+        if (m_registering) {
+            // takeHotKeys() logs them when they change what the page says.
+            m_registrationFailures.push_back(failure);
+            return;
+        }
+        bool logged = true;
+        if (failure.call == desktop::Failure::Call::Input) {
+            // Refused input comes again with every event of the cycle: logged when the page first shows it.
+            logged = setClickerNote("clickerInputRefused", clicker::inputRefusedNote(failure.code));
+        } else if (failure.call == desktop::Failure::Call::HotKeyBlocked) {
+            const auto key =
+                std::find(clicker::kHotKeys.begin(), clicker::kHotKeys.end(), failure.virtualKey);
+            if (key != clicker::kHotKeys.end()) {
+                m_blockedKeys[static_cast<std::size_t>(key - clicker::kHotKeys.begin())] = true;
+                showBlockedKeys();
+            }
+        }
         if (logged)
             qCWarning(lcDesktop).noquote() << QString::fromStdString(failure.detail);
-        if (m_registering)
-            m_registrationFailures.push_back(failure);
     } catch (...) {
         // Out of memory: the failure goes unreported.
     }
+}
+
+// The clicker's page shown by bringing the window to the front: the keys are tried again, as when the
+// page itself is shown.
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+        ui->PageControl1->currentWidget() == ui->ts1)
+        forms::guarded([this] { takeHotKeys(); });
 }
 
 // Windows drops our input into the windows of a process of higher integrity without a sign; the page says
@@ -115,8 +170,10 @@ void TForm1::WMHotKey(std::int32_t wParam) {
         capture(clicker::Target::CraftAll);
     if (wParam == HotKeyIds[clicker::kCaptureBagSlotKey])
         capture(clicker::Target::BagSlot);
-    if (wParam == HotKeyIds[clicker::kStartKey])
+    if (wParam == HotKeyIds[clicker::kStartKey]) {
+        takeHotKeys();
         startCycle();
+    }
     if (wParam == HotKeyIds[clicker::kStopKey])
         stopCycle();
 }
@@ -182,6 +239,9 @@ void TForm1::startCycle() {
     tmr1->setEnabled(true, clicked);
     tmr3->setEnabled(true, clicked);
     tmr5->setEnabled(true, clicked);
+    // Delete stops a run also while another program holds the keyboard (the menu our own bag click
+    // opened on the desktop, a full-screen game).
+    input().setThroughGrabs(*this, HotKeyIds[clicker::kStopKey], true);
     ui->Edit39->setEnabled(false);
     ui->Edit40->setEnabled(false);
     ElapsedTicks = 0;
@@ -196,6 +256,7 @@ void TForm1::stopCycle() {
     tmr2->setEnabled(false);
     tmr3->setEnabled(false);
     tmr5->setEnabled(false);
+    input().setThroughGrabs(*this, HotKeyIds[clicker::kStopKey], false);
     ui->Edit39->setEnabled(true);
     ui->Edit40->setEnabled(true);
     ClickerState = clicker::ElapsedWording::Idle;

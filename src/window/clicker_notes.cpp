@@ -20,6 +20,8 @@ void TForm1::addClickerNote(const char* name, std::string_view text) {
     note->setTextColor(look::namedColor(QStringLiteral("red")));
     note->setCaption(forms::qstr(text));
     note->setAccessibleName(forms::qstr(text));
+    // A child made while the page is on screen stays hidden unless shown itself.
+    note->show();
     if (!m_notesFollowPage)
         forms::onResize(*ui->ts1, [this] { layClickerNotes(); });
     m_notesFollowPage = true;

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "Unit1.h"
+#include "clicker_variables.h"
 #include "forms/edit.h"
 #include "forms/label.h"
 #include "forms/timer.h"
@@ -41,11 +42,12 @@ public:
     QTabWidget& pages() const { return child<QTabWidget>("PageControl1"); }
 
     // The clicker's variables, to read and to set as its handlers do.
-    std::array<std::int32_t, 5>& HotKeyIds() const { return m_form.HotKeyIds; }
-    std::int32_t& ToolTicks() const { return m_form.ToolTicks; }
-    std::int32_t& CycleTicks() const { return m_form.CycleTicks; }
-    std::int32_t& ElapsedTicks() const { return m_form.ElapsedTicks; }
-    clicker::ElapsedWording& ClickerState() const { return m_form.ClickerState; }
+    ClickerVariables& variables() const { return child<ClickerVariables>("clickerVariables"); }
+    std::array<std::int32_t, 5>& HotKeyIds() const { return variables().HotKeyIds; }
+    std::int32_t& ToolTicks() const { return variables().ToolTicks; }
+    std::int32_t& CycleTicks() const { return variables().CycleTicks; }
+    std::int32_t& ElapsedTicks() const { return variables().ElapsedTicks; }
+    clicker::ElapsedWording& ClickerState() const { return variables().ClickerState; }
 
     // Shows the clicker page's note of this name with this text, or takes it away when the text is
     // empty, as the clicker's handlers do; false when the page was already so.

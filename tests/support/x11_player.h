@@ -10,6 +10,7 @@
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -141,6 +142,53 @@ public:
         return error == nullptr;
     }
 
+    void ungrab(xcb_keycode_t code) {
+        xcb_ungrab_key(m_connection, code, m_screen->root, 0);
+        sync();
+    }
+
+    // A keyboard map row: a keycode and its keysyms.
+    struct MapRow {
+        xcb_keycode_t keycode;
+        std::vector<xcb_keysym_t> keysyms;
+    };
+    // Takes the keysym off every keycode that gives it, as a keyboard layout without that key has it;
+    // the rows as they were, for putBack().
+    std::vector<MapRow> takeOffKeyboard(xcb_keysym_t keysym) {
+        std::vector<MapRow> before;
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+            m_connection,
+            xcb_get_keyboard_mapping(m_connection, static_cast<xcb_keycode_t>(first),
+                                     static_cast<std::uint8_t>(count)),
+            nullptr);
+        if (reply == nullptr)
+            return before;
+        const int perKeycode = reply->keysyms_per_keycode;
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
+        for (int i = 0; i < count; ++i) {
+            const xcb_keysym_t* row = keysyms + i * perKeycode;
+            if (std::find(row, row + perKeycode, keysym) == row + perKeycode)
+                continue;
+            const auto code = static_cast<xcb_keycode_t>(first + i);
+            before.push_back({code, std::vector<xcb_keysym_t>(row, row + perKeycode)});
+            std::vector<xcb_keysym_t> without = before.back().keysyms;
+            std::replace(without.begin(), without.end(), keysym, xcb_keysym_t{0});
+            xcb_change_keyboard_mapping(m_connection, 1, code, static_cast<std::uint8_t>(perKeycode),
+                                        without.data());
+        }
+        std::free(reply);
+        sync();
+        return before;
+    }
+    void putBack(const std::vector<MapRow>& rows) {
+        for (const MapRow& row : rows)
+            xcb_change_keyboard_mapping(m_connection, 1, row.keycode,
+                                        static_cast<std::uint8_t>(row.keysyms.size()), row.keysyms.data());
+        sync();
+    }
+
     // Gives a keycode without symbols the keysym, as a keyboard layout change would.
     xcb_keycode_t mapSpareKeycodeTo(xcb_keysym_t keysym) {
         const xcb_setup_t* setup = xcb_get_setup(m_connection);
@@ -190,6 +238,47 @@ private:
     xcb_screen_t* m_screen;
     xcb_key_symbols_t* m_keySymbols;
     std::atomic<bool> m_handDone{true};
+};
+
+// Another client holding the whole keyboard (an active grab), as a window manager's open menu or a
+// full-screen game does; it lets go when it goes.
+class KeyboardGrabber {
+public:
+    explicit KeyboardGrabber(const std::string& display)
+        : m_connection(xcb_connect(display.c_str(), nullptr)),
+          m_root(xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root) {}
+    ~KeyboardGrabber() { xcb_disconnect(m_connection); }
+    KeyboardGrabber(const KeyboardGrabber&) = delete;
+    KeyboardGrabber& operator=(const KeyboardGrabber&) = delete;
+
+    // True once the keyboard is this client's; false while another client holds it.
+    bool grab() {
+        xcb_grab_keyboard_reply_t* reply =
+            xcb_grab_keyboard_reply(m_connection,
+                                    xcb_grab_keyboard(m_connection, 0, m_root, XCB_CURRENT_TIME,
+                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                    nullptr);
+        const bool grabbed = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(reply);
+        return grabbed;
+    }
+    void letGo() {
+        xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    // Whether another client holds the keyboard now (a grab tried and, when it was had, let go again).
+    static bool heldElsewhere(const std::string& display) {
+        KeyboardGrabber probe(display);
+        if (!probe.grab())
+            return true;
+        probe.letGo();
+        return false;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root;
 };
 
 // A finger resting on one key: the press and the release are requests of their own, sent when the test
