@@ -10,8 +10,6 @@
 #include "ui_Unit1.h"
 
 // Red like the page's other warnings. Its text is also its accessible name, so a screen reader reads it.
-// A note may come while the page is in front (the game's standing, read at a start): a child made on a
-// shown widget stays hidden until it is shown itself.
 void TForm1::addClickerNote(const char* name, std::string_view text) {
     auto* note = new forms::Label(ui->ts1);
     note->setObjectName(QString::fromLatin1(name));
@@ -27,7 +25,6 @@ void TForm1::addClickerNote(const char* name, std::string_view text) {
     m_notesFollowPage = true;
     m_clickerNotes.push_back(note);
     layClickerNotes();
-    note->show();
 }
 
 bool TForm1::setClickerNote(const char* name, std::string_view text) {
