@@ -576,6 +576,37 @@ TEST(ClickerDiagnostics, EveryFailedCallReachesTheLogAndWhatThePlayerCanActOnThe
     }
 }
 
+// At the start and at each renewal the keys are aimed at the craft-all place before key 1 is pressed.
+// Where they would stay in this window, key 1 is not pressed at all, the click still comes, and the page
+// says so until the next start.
+TEST_F(ClickerTest, KeyOneThatWouldStayInThisWindowIsNotPressedAndThePageSaysSo) {
+    DesktopLog log;
+    // Shown first: the note comes while the player looks at the page.
+    showPage("ts1");
+    ASSERT_TRUE(support::showWindow(form));
+    prepare("1", "3");
+    press(kVkInsert);
+    EXPECT_EQ(countOf("aimKeysAt 812,455"), 1) << "the start aims at the craft-all place";
+    desk.keepKeysHere(true);
+    second();
+    renewal();
+    EXPECT_EQ(countOf("aimKeysAt 812,455 failed"), 1);
+    EXPECT_EQ(countOf("keyDown 0x31"), 1) << "the start's only";
+    EXPECT_EQ(countOf("keyUp 0x31"), 1);
+    EXPECT_EQ(countOf("mouseDown left"), 2) << "the renewal's click still comes";
+    auto* note = noteOf(form, "clickerKeyNotSent");
+    ASSERT_NE(note, nullptr);
+    expectReadableNote(form, *note,
+                       QString::fromUtf8(clicker::kKeyNotSentNote.data(), clicker::kKeyNotSentNote.size()));
+    EXPECT_EQ(log.lines(),
+              QStringList{QStringLiteral("lansha.desktop: aimKeysAt: the keys would stay here")});
+    EXPECT_TRUE(timer("tmr1").enabled()) << "the cycle goes on";
+
+    desk.keepKeysHere(false);
+    press(kVkInsert);
+    EXPECT_EQ(noteOf(form, "clickerKeyNotSent"), nullptr) << "gone at the next start";
+}
+
 // A second copy started beside the first holds none of the keys. Once the first has quit, the second
 // takes them when its clicker page is shown or the window comes to the front with it, and its page says
 // so; the log tells each key's standing when it changes, not at every try.

@@ -449,6 +449,35 @@ TEST_F(X11ClickerTest, AKeyAnotherClientHoldsIsAFailedRegistration) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit35") == "11"; }));
 }
 
+// A keyboard mapping without the 1 key: key 1 cannot be sent, and that is reported, not dropped; the
+// page's note on refused input then says so.
+TEST_F(X11ClickerTest, AKeyTheKeyboardMappingLacksIsReported) {
+    struct Log : desktop::FailureReceiver {
+        std::vector<desktop::Failure> failures;
+        void failed(const desktop::Failure& failure) noexcept override { failures.push_back(failure); }
+    } log;
+    desktop::Desktop& desk = *m_native.desktop;
+    desk.setFailureReceiver(&log);
+    const xcb_keycode_t one = m_player->keycode(XK_1);
+    ASSERT_NE(one, 0);
+    const std::vector<xcb_keysym_t> had = m_player->mapKeycode(one, 0);
+    // The back end follows the mapping once the change reaches it.
+    const bool reported = QTest::qWaitFor(
+        [&] {
+            desk.keyDown(desktop::kVk1);
+            desk.keyUp(desktop::kVk1);
+            return !log.failures.empty();
+        },
+        5000);
+    m_player->mapKeycode(one, had);
+    desk.setFailureReceiver(nullptr);
+    ASSERT_TRUE(reported);
+    const desktop::Failure& failure = log.failures.front();
+    EXPECT_EQ(failure.call, desktop::Failure::Call::Input);
+    EXPECT_EQ(failure.virtualKey, desktop::kVk1);
+    EXPECT_NE(failure.detail.find("no keycode"), std::string::npos) << failure.detail;
+}
+
 // Insert held while the start already presses key 1: the game is given key 1 at the start and at the
 // renewal, and the clicks where they were captured, in the cycle's order and with its waits.
 TEST_F(X11ClickerTest, AHeldInsertStartsTheCycleWithTheToolKeyForTheGame) {
@@ -1037,6 +1066,172 @@ TEST_F(X11ClickerUnderAWindowManagerTest, TheHotKeysActWhileAContextMenuOfOursIs
     holdWithTheMenuOpen(kDelete);
     EXPECT_TRUE(QTest::qWaitFor([&] { return box(form, "Edit40").isEnabled(); })) << "Delete stopped";
     EXPECT_EQ(edit.text(), "") << "no key reached the box";
+}
+
+// The player who stays at the window while a run goes on: the window lies aside, over neither captured
+// position, and the player brings it to the front as a task bar does.
+class X11ClickerWithThePlayerAtTheWindowTest : public X11ClickerUnderAWindowManagerTest {
+protected:
+    // The window down on the right, clear of the craft-all place and the bag slot, and the game over it.
+    std::unique_ptr<TForm1> openWindowAside() {
+        auto form = openWindow();
+        form->move(440, 420);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QRect frame = form->frameGeometry();
+            return frame.left() >= 430 && !frame.contains(kCraftX, kCraftY) && !frame.contains(kBagX, kBagY);
+        }));
+        return form;
+    }
+
+    // The player brings the window to the front and clicks into the box, which then has the focus.
+    bool clickInto(TForm1& form, QWidget& target, Qt::MouseButton button = Qt::LeftButton) {
+        m_player->activate(static_cast<xcb_window_t>(form.winId()));
+        if (!QTest::qWaitFor([&] { return form.isActiveWindow(); }, 3000))
+            return false;
+        QTest::qWait(50);  // raised too
+        const QPoint at = target.mapToGlobal(target.rect().center());
+        m_player->moveTo(static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()));
+        m_player->click(button == Qt::LeftButton ? XCB_BUTTON_INDEX_1 : XCB_BUTTON_INDEX_3);
+        return true;
+    }
+
+    // Every box's text, by name.
+    static std::map<QString, QString> boxTexts(TForm1& form) {
+        std::map<QString, QString> texts;
+        for (const forms::Edit* edit : form.findChildren<forms::Edit*>())
+            texts[edit->objectName()] = edit->text();
+        return texts;
+    }
+};
+
+// N = 2, M = 4: before each renewal the player clicks into 已完成熟练度 (Edit2) on the first page and types
+// a digit. The digit goes into the box; the renewal's key 1 goes to the game, whose window the renewal
+// brings to the front first; no box of ours changes otherwise, and the game gets every key 1.
+TEST_F(X11ClickerWithThePlayerAtTheWindowTest, TheRunsKeyReachesTheGameWhileThePlayerTypesInABox) {
+    auto form = openWindowAside();
+    support::control<QTabWidget>(*form, "PageControl1").setCurrentIndex(0);
+    prepareCycle(*form, 2, 4);
+    forms::Edit& edit = box(*form, "Edit2");
+    forms::Timer& renewal = timerOf(*form, "tmr2");
+    m_player->hold(kInsert, 80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return crafting(*form); }, 10000));
+
+    // Each renewal falls due within 0.9 s of the tick that arms it, before the next bag click raises the
+    // game again. A player too slow for that on this machine tries again at the next one.
+    const QString before = edit.text();
+    int typed = 0, typedAtARenewal = 0;
+    bool allTyped = true;
+    for (int renewals = 0; renewals < 3; ++renewals) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return renewal.enabled(); }, 10000));
+        if (clickInto(*form, edit) && QTest::qWaitFor([&] { return edit.hasFocus(); }, 500)) {
+            m_player->tapKey(XK_7);
+            if (QTest::qWaitFor([&] { return edit.text().count(QLatin1Char('7')) == typed + 1; }, 500)) {
+                ++typed;
+                // The renewal runs on this thread: while it is still pending, it will find the focus in
+                // the box.
+                typedAtARenewal += renewal.enabled() && edit.hasFocus() && form->isActiveWindow() ? 1 : 0;
+            } else {
+                allTyped = false;
+            }
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !renewal.enabled(); }, 10000));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !crafting(*form); }, 30000));
+    EXPECT_TRUE(waitForBagClicks(0, 8));
+    ASSERT_TRUE(m_game->waitForReleases());
+    if (typedAtARenewal == 0)
+        GTEST_SKIP() << "the player's click never came before a renewal on this machine";
+
+    EXPECT_FALSE(edit.text().contains(QLatin1Char('1'))) << edit.text().toStdString();
+    if (allTyped) {
+        EXPECT_EQ(edit.text().toStdString(), (before + QString(typed, QLatin1Char('7'))).toStdString())
+            << "the player's digits, in place";
+    }
+    EXPECT_EQ(count("key", "1"), 4) << joined(m_game->presses());
+    EXPECT_EQ(count("button", "1"), 4) << "craft all at the start and at each renewal";
+    EXPECT_EQ(count("button", "3"), 8) << "N x M bag clicks; " << joined(m_game->presses());
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("clickerKeyNotSent")), nullptr);
+    expectEveryClickWhereItWasMade();
+}
+
+// The same with the focus in our box and our own window over the craft-all place: there is no game
+// there to give the key to. The key is not sent, the page says so, and the box keeps its text.
+TEST_F(X11ClickerWithThePlayerAtTheWindowTest, TheKeyIsNotSentWhereOurWindowCoversTheGame) {
+    auto form = openWindowAside();
+    support::control<QTabWidget>(*form, "PageControl1").setCurrentIndex(0);
+    forms::Edit& edit = box(*form, "Edit2");
+    const QPoint inside = form->mapToGlobal(QPoint(form->width() - 20, 20));
+    // The craft-all place on our own window (captured there), the bag slot on the game.
+    m_player->moveTo(static_cast<std::int16_t>(inside.x()), static_cast<std::int16_t>(inside.y()));
+    m_player->activate(static_cast<xcb_window_t>(form->winId()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isActiveWindow(); }, 3000));
+    m_player->hold(kPrior, 80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit35") == QString::number(inside.x()); }));
+    m_player->moveTo(kBagX, kBagY);
+    m_player->hold(kNext, 80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit37") == QString::number(kBagX); }));
+    box(*form, "Edit39").setText(QStringLiteral("2"));
+    box(*form, "Edit40").setText(QStringLiteral("1"));
+    ASSERT_TRUE(clickInto(*form, edit));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit.hasFocus(); }, 3000));
+    const std::map<QString, QString> before = boxTexts(*form);
+
+    m_player->hold(kInsert, 80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return crafting(*form); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !crafting(*form); }, 30000));
+    ASSERT_TRUE(m_game->waitForReleases());
+    EXPECT_EQ(boxTexts(*form), before);
+    EXPECT_EQ(count("key", "1"), 0) << joined(m_game->presses());
+    auto* keyNote = form->findChild<QLabel*>(QStringLiteral("clickerKeyNotSent"));
+    ASSERT_NE(keyNote, nullptr);
+    support::control<QTabWidget>(*form, "PageControl1").setCurrentIndex(2);  // the clicker's page
+    EXPECT_TRUE(keyNote->isVisible()) << "shown when the player looks at the page";
+    EXPECT_EQ(keyNote->text(),
+              QString::fromUtf8(clicker::kKeyNotSentNote.data(), clicker::kKeyNotSentNote.size()));
+    // The craft-all click on our own window was not sent either.
+    EXPECT_EQ(count("button", "1"), 0);
+    auto* clickNote = form->findChild<QLabel*>(QStringLiteral("clickerClickNotSent"));
+    ASSERT_NE(clickNote, nullptr);
+    EXPECT_TRUE(clickNote->isVisible());
+}
+
+// The calculator page shown; after the craft-all click the player right-clicks 全部熟练度 (Edit1), and its
+// context menu is open at the next bag click. The menu closes first, as a click outside it would close
+// it, and the game gets every bag click.
+TEST_F(X11ClickerWithThePlayerAtTheWindowTest, TheGameGetsEveryBagClickWhileOurContextMenuIsOpen) {
+    auto form = openWindowAside();
+    support::control<QTabWidget>(*form, "PageControl1").setCurrentIndex(0);
+    prepareCycle(*form, 5, 1);
+    forms::Edit& edit = box(*form, "Edit1");
+    const std::map<QString, QString> before = boxTexts(*form);
+    m_player->hold(kInsert, 80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return crafting(*form); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("button-up", "1") == 1; }, 10000));
+
+    // The menu runs a loop of its own until it closes; the cycle's ticks go on inside it.
+    bool menuOpen = false;
+    int bagClicksWithTheMenuOpen = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QApplication::activePopupWidget() != nullptr && !menuOpen) {
+            menuOpen = true;
+            bagClicksWithTheMenuOpen = count("button", "3");
+        }
+    });
+    watch.start(5);
+    ASSERT_TRUE(clickInto(*form, edit, Qt::RightButton));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menuOpen; }, 3000)) << "the context menu opened";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 3000))
+        << "the next bag click closed it";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !crafting(*form); }, 30000));
+    EXPECT_TRUE(waitForBagClicks(0, 5));
+    ASSERT_TRUE(m_game->waitForReleases());
+    watch.stop();
+    EXPECT_LT(bagClicksWithTheMenuOpen, 5) << "a bag click came while the menu was open";
+    EXPECT_EQ(count("button", "3"), 5) << joined(m_game->presses());
+    EXPECT_EQ(count("key", "1"), 1);
+    EXPECT_EQ(boxTexts(*form), before);
+    expectEveryClickWhereItWasMade();
 }
 
 }  // namespace

@@ -114,6 +114,8 @@ std::string blockedKeysNote(const std::array<bool, 5>& blocked) {
 }
 
 std::string inputRefusedNote(std::int64_t code) {
+    if (code == 0)
+        return "注意：系统拒绝了模拟点击和按键，游戏收不到。";
     return "注意：系统拒绝了模拟点击和按键（错误" + std::to_string(code) + "），游戏收不到。";
 }
 

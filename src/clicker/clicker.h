@@ -55,8 +55,17 @@ std::string blockedKeysNote(const std::array<bool, 5>& blocked);
 inline constexpr std::string_view kElevatedGameNote =
     "注意：游戏以管理员身份运行，本程序也要以管理员身份运行。";
 
-// The page's note when the system refused the synthesised keys or clicks (its error code given).
+// The page's note when the system refused the synthesised keys or clicks (its error code given; 0:
+// none was given).
 std::string inputRefusedNote(std::int64_t code);
+
+// The page's notes when the cycle's input was not sent because it would have reached this window: key 1
+// while this window had the keyboard focus and no window of the game lay under the craft-all position to
+// give it to; a click where this window lay over the captured position.
+inline constexpr std::string_view kKeyNotSentNote =
+    "注意：键1没有发给游戏：焦点在本窗口，而【全部制造】坐标处不是游戏窗口。";
+inline constexpr std::string_view kClickNotSentNote =
+    "注意：本窗口挡住了点击坐标，那次点击没有发出；请把本窗口移开。";
 
 // The page's note under a Wayland session, where the program runs through XWayland: the X server sees
 // keys only while one of its windows (the game under Wine, this window) is in front, so the hot keys,

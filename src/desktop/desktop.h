@@ -94,11 +94,12 @@ struct Failure {
         RegisterHotKey,   // a hot key could not be had
         Input,            // synthesised input was refused, wholly or in part
         ForegroundQuery,  // the foreground window's standing could not be read
+        OwnWindow,        // synthesised input would have reached this program's own window: not sent
         HotKeyBlocked,    // a hot key was pressed while another program held the whole keyboard (a menu,
                           // a full-screen game): the press did not reach the receiver
     };
     Call call = Call::Input;
-    std::uint32_t virtualKey = 0;  // the key, for RegisterHotKey and a key's input; else 0
+    std::uint32_t virtualKey = 0;  // the key, for RegisterHotKey and a key's input or OwnWindow; else 0
     bool keyTaken = false;         // RegisterHotKey: another program (or another copy) holds the key
     std::int64_t code = 0;         // the system's error code: GetLastError, the X error code
     std::string detail;            // what failed, in plain English, naming the key, for the log
@@ -154,10 +155,23 @@ public:
     // and buttons reach the windows in the order they were made, a button's release at the place of its
     // press: nothing made after mouseUp() overtakes the release, even where a window manager holds the
     // pointer's events for a moment after a press.
+    // None of it ever reaches this program's own windows: a key while one of them has the keyboard
+    // focus (but for a key registered here as a hot key, which comes back as one), or a button press
+    // over one of them, is not sent (nor its release) and is reported as an OwnWindow failure.
     virtual void keyDown(std::uint32_t virtualKey) = 0;
     virtual void keyUp(std::uint32_t virtualKey) = 0;
     virtual void mouseDown(MouseButton button) = 0;
     virtual void mouseUp(MouseButton button) = 0;
+
+    // Makes the keys synthesised next reach another program: when one of this program's windows has
+    // the keyboard focus (or no window has it), gives the focus to the top-level window under target,
+    // as a click there would. False, reported as an OwnWindow failure for virtualKey, when the keys
+    // would still reach no other program's window (ours lies there, or none does, or it took no focus).
+    virtual bool aimKeysAt(Point target, std::uint32_t virtualKey) {
+        (void)target;
+        (void)virtualKey;
+        return true;
+    }
 
     // Blocks the calling thread (the user-interface thread) for the given time.
     virtual void sleep(std::chrono::milliseconds duration) = 0;

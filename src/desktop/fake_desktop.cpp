@@ -136,6 +136,14 @@ ForegroundStanding FakeDesktop::foregroundStanding() {
     return m_foreground;
 }
 
+bool FakeDesktop::aimKeysAt(Point target, std::uint32_t virtualKey) {
+    record("aimKeysAt " + std::to_string(target.x) + "," + std::to_string(target.y) +
+           (m_keysHere ? " failed" : ""));
+    if (m_keysHere)
+        report({Failure::Call::OwnWindow, virtualKey, false, 0, "aimKeysAt: the keys would stay here"});
+    return !m_keysHere;
+}
+
 void FakeDesktop::sleep(std::chrono::milliseconds duration) {
     record("sleep " + std::to_string(duration.count()));
     if (duration.count() > 0)

@@ -40,6 +40,8 @@ public:
     void beginPreciseTiming() override;
     void endPreciseTiming() override;
     ForegroundStanding foregroundStanding() override;
+    // Recorded as "aimKeysAt 812,455"; fails when keepKeysHere() says so.
+    bool aimKeysAt(Point target, std::uint32_t virtualKey) override;
 
     // The test's side.
     const std::vector<Call>& calls() const { return m_calls; }
@@ -72,6 +74,10 @@ public:
         m_registrationErrors[virtualKey] = code;
     }
     void failInput(std::int64_t code) { m_inputError = code; }
+    // This program's own window has the keyboard focus and no other lies under the place the keys are
+    // aimed at: aimKeysAt() fails and reports it, as the real back ends do.
+    void keepKeysHere(bool here) { m_keysHere = here; }
+
     // Every cursor move is refused as the system refuses one (code 0: accepted again), reported as a
     // refused input without a key, and the cursor stays where it was; keys and buttons still go through.
     void failCursorMoves(std::int64_t code) { m_moveError = code; }
@@ -110,6 +116,7 @@ private:
     std::set<std::uint32_t> m_offKeyboard;
     std::set<std::pair<HotKeyReceiver*, std::int32_t>> m_throughGrabs;
     std::int64_t m_inputError = 0;
+    bool m_keysHere = false;
     std::int64_t m_moveError = 0;
     std::int64_t m_buttonPressCost = 0;
 };

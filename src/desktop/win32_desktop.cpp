@@ -56,6 +56,54 @@ INPUT mouseInput(DWORD flags, LONG dx = 0, LONG dy = 0) {
     return input;
 }
 
+// The system's own text for an error code, as FormatMessageW gives it in UTF-8, without its closing line
+// break; empty when the system has none.
+std::string systemText(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text;
+    if (length > 0 && buffer != nullptr) {
+        const int bytes =
+            WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        if (bytes > 0) {
+            text.resize(static_cast<std::size_t>(bytes));
+            WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length), text.data(), bytes, nullptr,
+                                nullptr);
+        }
+    }
+    if (buffer != nullptr)
+        LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+// "error 5 (Access is denied.)", for the log.
+std::string errorText(DWORD code) {
+    const std::string text = systemText(code);
+    return "error " + std::to_string(code) + (text.empty() ? std::string() : " (" + text + ")");
+}
+
+bool ownedByUs(HWND window) {
+    DWORD processId = 0;
+    return window != nullptr && GetWindowThreadProcessId(window, &processId) != 0 &&
+           processId == GetCurrentProcessId();
+}
+
+// The top-level window under a point of the virtual desktop, or null.
+HWND topLevelAt(std::int32_t x, std::int32_t y) {
+    HWND window = WindowFromPoint(POINT{x, y});
+    return window != nullptr ? GetAncestor(window, GA_ROOT) : nullptr;
+}
+
+// Keys go to the foreground window: whether that is one of ours, or there is none.
+bool keysReachNoOtherProgram() {
+    HWND foreground = GetForegroundWindow();
+    return foreground == nullptr || ownedByUs(foreground);
+}
+
 std::string hex(std::uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(value));
@@ -116,8 +164,7 @@ void* Win32Desktop::windowFor(HotKeyReceiver& receiver) {
     if (window == nullptr) {
         const DWORD error = GetLastError();
         report({Failure::Call::HotKeyWindow, 0, false, static_cast<std::int64_t>(error),
-                "CreateWindowExW (the hot keys' message-only window) failed with error " +
-                    std::to_string(error)});
+                "CreateWindowExW (the hot keys' message-only window) failed with " + errorText(error)});
         return nullptr;
     }
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&receiver));
@@ -135,13 +182,16 @@ bool Win32Desktop::registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std
     HWND window = static_cast<HWND>(windowFor(receiver));
     if (window == nullptr)
         return false;
-    if (RegisterHotKey(window, id, modifiers, virtualKey) != 0)
+    if (RegisterHotKey(window, id, modifiers, virtualKey) != 0) {
+        if (modifiers == modifier::kNone)
+            m_hotKeys.push_back({&receiver, virtualKey});
         return true;
+    }
     const DWORD error = GetLastError();
     report({Failure::Call::RegisterHotKey, virtualKey, error == ERROR_HOTKEY_ALREADY_REGISTERED,
             static_cast<std::int64_t>(error),
             "RegisterHotKey of " + std::string(keyName(virtualKey)) + " with modifiers " + hex(modifiers) +
-                " failed with error " + std::to_string(error)});
+                " failed with " + errorText(error)});
     return false;
 }
 
@@ -154,8 +204,8 @@ void Win32Desktop::send(const INPUT& input, std::uint32_t virtualKey, const char
         return;
     const DWORD error = GetLastError();
     report({Failure::Call::Input, virtualKey, false, static_cast<std::int64_t>(error),
-            std::string("SendInput (") + what + ") put 0 of 1 events into the input stream, error " +
-                std::to_string(error)});
+            std::string("SendInput (") + what + ") put 0 of 1 events into the input stream, " +
+                errorText(error)});
 }
 
 void Win32Desktop::releaseHotKeys(HotKeyReceiver& receiver) {
@@ -165,6 +215,7 @@ void Win32Desktop::releaseHotKeys(HotKeyReceiver& receiver) {
         return;
     DestroyWindow(static_cast<HWND>(it->second));
     m_windows.erase(it);
+    std::erase_if(m_hotKeys, [&](const auto& key) { return key.first == &receiver; });
 }
 
 std::optional<Point> Win32Desktop::cursorPos() {
@@ -178,6 +229,7 @@ std::optional<Point> Win32Desktop::cursorPos() {
 // waiting in the input queue, and they would be handled at the new position. Absolute coordinates on
 // the whole virtual desktop, so that monitors left of or above the main one are reached too.
 void Win32Desktop::setCursorPos(Point position) {
+    m_movedTo = position;
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     send(mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK,
@@ -187,34 +239,109 @@ void Win32Desktop::setCursorPos(Point position) {
 }
 
 void Win32Desktop::keyDown(std::uint32_t virtualKey) {
+    // A key that is one of our hot keys goes to our hot-key window, whatever window is in front.
+    const bool hotKey = std::any_of(m_hotKeys.begin(), m_hotKeys.end(),
+                                    [&](const auto& key) { return key.second == virtualKey; });
+    if (!hotKey && keysReachNoOtherProgram()) {
+        if (std::find(m_keysWithheld.begin(), m_keysWithheld.end(), virtualKey) == m_keysWithheld.end())
+            m_keysWithheld.push_back(virtualKey);
+        report({Failure::Call::OwnWindow, virtualKey, false, 0,
+                "key " + hex(virtualKey) +
+                    " not sent: the foreground window is this program's own, or there is none"});
+        return;
+    }
     send(keyInput(virtualKey, 0), virtualKey, "key down");
 }
 void Win32Desktop::keyUp(std::uint32_t virtualKey) {
+    const auto withheld = std::find(m_keysWithheld.begin(), m_keysWithheld.end(), virtualKey);
+    if (withheld != m_keysWithheld.end()) {
+        m_keysWithheld.erase(withheld);
+        return;
+    }
     send(keyInput(virtualKey, KEYEVENTF_KEYUP), virtualKey, "key up");
 }
 
+// The click lands where the last move put the cursor (the move may still be on its way in the input
+// stream), else where the cursor is.
 void Win32Desktop::mouseDown(MouseButton button) {
     const bool left = button == MouseButton::Left;
+    std::optional<Point> at = m_movedTo;
+    if (!at)
+        at = cursorPos();
+    if (at && ownedByUs(topLevelAt(at->x, at->y))) {
+        m_buttonsWithheld.push_back(button);
+        report({Failure::Call::OwnWindow, 0, false, 0,
+                std::string(left ? "left" : "right") + " click not sent: a window of this program lies at " +
+                    std::to_string(at->x) + "," + std::to_string(at->y)});
+        return;
+    }
     send(mouseInput(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN), 0,
          left ? "left button down" : "right button down");
 }
 
 void Win32Desktop::mouseUp(MouseButton button) {
+    m_movedTo.reset();
+    const auto withheld = std::find(m_buttonsWithheld.begin(), m_buttonsWithheld.end(), button);
+    if (withheld != m_buttonsWithheld.end()) {
+        m_buttonsWithheld.erase(withheld);
+        return;
+    }
     const bool left = button == MouseButton::Left;
     send(mouseInput(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP), 0,
          left ? "left button up" : "right button up");
 }
 
+// A process may bring a window to the foreground while it owns the foreground window itself, which is
+// the case here; where the system still declines (no window was in front), the call is made again with
+// our input state joined to the window's thread, as the foreground rules allow.
+bool Win32Desktop::aimKeysAt(Point target, std::uint32_t virtualKey) {
+    if (!keysReachNoOtherProgram())
+        return true;
+    const auto refuse = [&](const std::string& why) {
+        report({Failure::Call::OwnWindow, virtualKey, false, 0,
+                "keys cannot reach the window at " + std::to_string(target.x) + "," +
+                    std::to_string(target.y) + ": " + why});
+        return false;
+    };
+    HWND window = topLevelAt(target.x, target.y);
+    if (window == nullptr)
+        return refuse("no window lies there");
+    if (ownedByUs(window))
+        return refuse("a window of this program lies there");
+    const auto inFront = [&] {
+        for (int i = 0; i < 50; ++i) {
+            if (GetForegroundWindow() == window)
+                return true;
+            Sleep(2);
+        }
+        return false;
+    };
+    if (SetForegroundWindow(window) != 0 && inFront())
+        return true;
+    const DWORD theirs = GetWindowThreadProcessId(window, nullptr), ours = GetCurrentThreadId();
+    const bool joined = theirs != 0 && theirs != ours && AttachThreadInput(ours, theirs, TRUE) != 0;
+    SetForegroundWindow(window);
+    if (joined)
+        AttachThreadInput(ours, theirs, FALSE);
+    if (!inFront())
+        return refuse("SetForegroundWindow did not bring it to the foreground");
+    return true;
+}
+
 ForegroundStanding Win32Desktop::foregroundStanding() {
     const auto unreadable = [this](const std::string& what, DWORD error) {
-        report(
-            {Failure::Call::ForegroundQuery, 0, false, static_cast<std::int64_t>(error),
-             "the foreground window's integrity: " + what + " failed with error " + std::to_string(error)});
+        report({Failure::Call::ForegroundQuery, 0, false, static_cast<std::int64_t>(error),
+                "the foreground window's integrity: " + what + " failed with " + errorText(error)});
         return ForegroundStanding::Unreadable;
     };
+    // No window in front (a moment while the foreground changes, the desktop locked) is no failure of
+    // a call, and GetForegroundWindow sets no error code for it.
     HWND window = GetForegroundWindow();
-    if (window == nullptr)
-        return unreadable("GetForegroundWindow (no foreground window)", GetLastError());
+    if (window == nullptr) {
+        report({Failure::Call::ForegroundQuery, 0, false, 0,
+                "the foreground window's integrity: no window is in the foreground"});
+        return ForegroundStanding::Unreadable;
+    }
     DWORD processId = 0;
     if (GetWindowThreadProcessId(window, &processId) == 0 || processId == 0)
         return unreadable("GetWindowThreadProcessId", GetLastError());

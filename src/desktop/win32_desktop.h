@@ -3,6 +3,9 @@
 // takes WM_HOTKEY: thread hot keys (no window) would be lost while a modal loop runs. The window's
 // messages are dispatched by whatever message loop runs on the user-interface thread (Qt's included).
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "desktop/desktop.h"
 
@@ -28,6 +31,8 @@ public:
     void keyUp(std::uint32_t virtualKey) override;
     void mouseDown(MouseButton button) override;
     void mouseUp(MouseButton button) override;
+    // SetForegroundWindow of the top-level window under target when ours is in front.
+    bool aimKeysAt(Point target, std::uint32_t virtualKey) override;
     void sleep(std::chrono::milliseconds duration) override;
     // The system timer ticks every 15.6 ms unless someone asks for more: a cycle asks for 1 ms
     // (timeBeginPeriod), so that its waits and the window's timers keep to the millisecond.
@@ -47,6 +52,14 @@ private:
     void send(const ::tagINPUT& input, std::uint32_t virtualKey, const char* what);
 
     std::map<HotKeyReceiver*, void*> m_windows;
+    // The keys registered without modifiers, by receiver.
+    std::vector<std::pair<HotKeyReceiver*, std::uint32_t>> m_hotKeys;
+    // Keys and buttons whose press was not sent (it would have reached our own window): their release
+    // is not sent either.
+    std::vector<std::uint32_t> m_keysWithheld;
+    std::vector<MouseButton> m_buttonsWithheld;
+    // Where the last cursor move sent since the last click goes.
+    std::optional<Point> m_movedTo;
     unsigned m_timerPeriod = 0;
 };
 

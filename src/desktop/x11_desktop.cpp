@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -95,6 +96,8 @@ void closePopups() {
 
 // How long a click waits at most for its release to be delivered (see mouseUp()).
 constexpr std::chrono::milliseconds kReleaseBound{300};
+// How long aimKeysAt() waits at most for the keyboard focus to move.
+constexpr std::chrono::milliseconds kFocusBound{300};
 
 // How long after a hot key's raw press its grabbed press may still come. The server sends both at once;
 // the bound only covers the reading of the connection and a busy moment of this thread.
@@ -541,24 +544,55 @@ void X11Desktop::setCursorPos(Point position) {
     xcb_flush(m_connection);
 }
 
-void X11Desktop::fakeInput(std::uint8_t type, std::uint8_t detail) {
-    xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(m_connection);
+bool X11Desktop::fakeInput(std::uint8_t type, std::uint8_t detail, std::uint32_t virtualKey,
+                           const char* what) {
+    const xcb_void_cookie_t cookie =
+        xcb_test_fake_input_checked(m_connection, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    const Owned<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
+    if (error == nullptr)
+        return true;
+    report({Failure::Call::Input, virtualKey, false, error->error_code,
+            std::string("xcb_test_fake_input (") + what + ", detail " + std::to_string(detail) +
+                ") failed with X error " + std::to_string(error->error_code)});
+    return false;
 }
 
 void X11Desktop::fakeKey(std::uint8_t type, std::uint32_t virtualKey) {
+    const bool press = type == XCB_KEY_PRESS;
+    const auto withheld = std::find(m_keysWithheld.begin(), m_keysWithheld.end(), virtualKey);
+    if (!press && withheld != m_keysWithheld.end()) {
+        m_keysWithheld.erase(withheld);
+        return;
+    }
     const KeyMap* key = keyMapOf(virtualKey);
-    if (key == nullptr)
+    const std::vector<xcb_keycode_t> keycodes =
+        key != nullptr ? keycodesOf(key->keysym) : std::vector<xcb_keycode_t>{};
+    if (keycodes.empty()) {
+        report({Failure::Call::Input, virtualKey, false, 0,
+                "no keycode of the keyboard mapping gives the key " + std::to_string(virtualKey) +
+                    (key != nullptr ? " (keysym " + std::to_string(key->keysym) + ")" : std::string()) +
+                    ": it was not sent"});
         return;
-    const std::vector<xcb_keycode_t> keycodes = keycodesOf(key->keysym);
-    if (keycodes.empty())
+    }
+    // A popup of ours (a context menu) holds the keyboard while it is open: the key would go to it. A
+    // key that is one of our hot keys goes to our grab, whatever window has the focus.
+    const bool hotKey = std::any_of(m_registrations.begin(), m_registrations.end(), [&](const auto& r) {
+        return r.virtualKey == virtualKey && r.modifiers == modifier::kNone && !r.grabs.empty();
+    });
+    if (press && !hotKey && (popupShown() || keysReachNoOtherProgram())) {
+        if (withheld == m_keysWithheld.end())
+            m_keysWithheld.push_back(virtualKey);
+        report({Failure::Call::OwnWindow, virtualKey, false, 0,
+                "key " + std::to_string(virtualKey) +
+                    " not sent: the keyboard focus is in this program's own window, or in none"});
         return;
+    }
     // A hot key pressed a moment ago may have grabbed the keyboard before its press reached the event
-    // filter (a timer ran first): end that grab too, or the key would come back to us. A popup of ours
-    // (a context menu) holds a grab of its own that is left alone.
-    if (type == XCB_KEY_PRESS && !popupShown())
+    // filter (a timer ran first): end that grab too, or the key would come back to us.
+    if (press)
         xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
-    fakeInput(type, keycodes.front());
+    fakeInput(type, keycodes.front(), virtualKey, press ? "key press" : "key release");
+    xcb_flush(m_connection);
 }
 
 void X11Desktop::keyDown(std::uint32_t virtualKey) { fakeKey(XCB_KEY_PRESS, virtualKey); }
@@ -566,13 +600,185 @@ void X11Desktop::keyDown(std::uint32_t virtualKey) { fakeKey(XCB_KEY_PRESS, virt
 void X11Desktop::keyUp(std::uint32_t virtualKey) { fakeKey(XCB_KEY_RELEASE, virtualKey); }
 
 void X11Desktop::mouseDown(MouseButton button) {
-    fakeInput(XCB_BUTTON_PRESS, button == MouseButton::Left ? XCB_BUTTON_INDEX_1 : XCB_BUTTON_INDEX_3);
+    const bool left = button == MouseButton::Left;
+    const Owned<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
+    const xcb_window_t under = pointer != nullptr ? pointer->child : xcb_window_t{XCB_NONE};
+    if (popupShown() || (under != XCB_NONE && ours(under))) {
+        if (std::find(m_buttonsWithheld.begin(), m_buttonsWithheld.end(), button) == m_buttonsWithheld.end())
+            m_buttonsWithheld.push_back(button);
+        report({Failure::Call::OwnWindow, 0, false, 0,
+                std::string(left ? "left" : "right") +
+                    " click not sent: a window of this program lies under the pointer" +
+                    (pointer != nullptr
+                         ? " at " + std::to_string(pointer->root_x) + "," + std::to_string(pointer->root_y)
+                         : std::string())});
+        return;
+    }
+    fakeInput(XCB_BUTTON_PRESS, left ? XCB_BUTTON_INDEX_1 : XCB_BUTTON_INDEX_3, 0,
+              left ? "left button press" : "right button press");
+    xcb_flush(m_connection);
 }
 
 void X11Desktop::mouseUp(MouseButton button) {
+    const auto withheld = std::find(m_buttonsWithheld.begin(), m_buttonsWithheld.end(), button);
+    if (withheld != m_buttonsWithheld.end()) {
+        m_buttonsWithheld.erase(withheld);
+        return;
+    }
     const bool left = button == MouseButton::Left;
-    fakeInput(XCB_BUTTON_RELEASE, left ? XCB_BUTTON_INDEX_1 : XCB_BUTTON_INDEX_3);
-    awaitRelease(left ? XCB_BUTTON_MASK_1 : XCB_BUTTON_MASK_3);
+    if (fakeInput(XCB_BUTTON_RELEASE, left ? XCB_BUTTON_INDEX_1 : XCB_BUTTON_INDEX_3, 0,
+                  left ? "left button release" : "right button release")) {
+        xcb_flush(m_connection);
+        awaitRelease(left ? XCB_BUTTON_MASK_1 : XCB_BUTTON_MASK_3);
+    }
+}
+
+xcb_atom_t X11Desktop::atom(const char* name) {
+    const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+xcb_window_t X11Desktop::topLevelOf(xcb_window_t window) {
+    for (int depth = 0; depth < 64 && window != XCB_NONE && window != m_root; ++depth) {
+        const Owned<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+        if (tree == nullptr)
+            return XCB_NONE;
+        if (tree->parent == m_root)
+            return window;
+        window = tree->parent;
+    }
+    return XCB_NONE;
+}
+
+xcb_window_t X11Desktop::topLevelAt(Point position) {
+    const Owned<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(
+        m_connection,
+        xcb_translate_coordinates(m_connection, m_root, m_root, toCoordinate(position.x),
+                                  toCoordinate(position.y)),
+        nullptr));
+    return reply != nullptr ? reply->child : xcb_window_t{XCB_NONE};
+}
+
+bool X11Desktop::ours(xcb_window_t topLevel) {
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->handle() != nullptr && window->isVisible() &&
+            topLevelOf(static_cast<xcb_window_t>(window->winId())) == topLevel)
+            return true;
+    return false;
+}
+
+bool X11Desktop::keysReachNoOtherProgram() {
+    const Owned<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    if (focus == nullptr || focus->focus == XCB_NONE)
+        return true;
+    // With the focus on the root, or following the pointer, keys go to the window under the pointer.
+    xcb_window_t topLevel = XCB_NONE;
+    if (focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == m_root) {
+        const Owned<xcb_query_pointer_reply_t> pointer(
+            xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
+        topLevel = pointer != nullptr ? pointer->child : xcb_window_t{XCB_NONE};
+        if (topLevel == XCB_NONE)
+            return focus->focus == m_root;  // the root itself: a program listening there gets them
+    } else {
+        topLevel = topLevelOf(focus->focus);
+    }
+    return topLevel == XCB_NONE || ours(topLevel);
+}
+
+xcb_window_t X11Desktop::clientOf(xcb_window_t topLevel) {
+    const xcb_atom_t wmState = atom("WM_STATE");
+    if (wmState == XCB_ATOM_NONE)
+        return topLevel;
+    // A manager's frame holds the client a level or two down.
+    std::vector<xcb_window_t> level{topLevel};
+    for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
+        std::vector<xcb_window_t> next;
+        for (const xcb_window_t window : level) {
+            const Owned<xcb_get_property_reply_t> state(xcb_get_property_reply(
+                m_connection, xcb_get_property(m_connection, 0, window, wmState, XCB_ATOM_ANY, 0, 0),
+                nullptr));
+            if (state != nullptr && state->type != XCB_ATOM_NONE)
+                return window;
+            const Owned<xcb_query_tree_reply_t> tree(
+                xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+            if (tree == nullptr)
+                continue;
+            const xcb_window_t* children = xcb_query_tree_children(tree.get());
+            next.insert(next.end(), children, children + xcb_query_tree_children_length(tree.get()));
+        }
+        level = std::move(next);
+    }
+    return topLevel;
+}
+
+bool X11Desktop::managerActivatesWindows() {
+    const xcb_atom_t supported = atom("_NET_SUPPORTED"), active = atom("_NET_ACTIVE_WINDOW");
+    if (supported == XCB_ATOM_NONE || active == XCB_ATOM_NONE)
+        return false;
+    const Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, m_root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (reply == nullptr || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, active) != atoms + count;
+}
+
+bool X11Desktop::aimKeysAt(Point target, std::uint32_t virtualKey) {
+    if (!keysReachNoOtherProgram())
+        return true;
+    const xcb_window_t topLevel = topLevelAt(target);
+    const auto refuse = [&](const std::string& why) {
+        report({Failure::Call::OwnWindow, virtualKey, false, 0,
+                "keys cannot reach the window at " + std::to_string(target.x) + "," +
+                    std::to_string(target.y) + ": " + why});
+        return false;
+    };
+    if (topLevel == XCB_NONE)
+        return refuse("no window lies there");
+    if (ours(topLevel))
+        return refuse("a window of this program lies there");
+    const xcb_window_t client = clientOf(topLevel);
+    const auto focusMoved = [&](std::chrono::milliseconds bound) {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        for (;;) {
+            if (!keysReachNoOtherProgram())
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    // A window manager is asked, as a pager or a task bar asks it: it focuses and raises the window as
+    // a click on it would, which the craft-all click does a moment later anyway.
+    if (client != topLevel && managerActivatesWindows()) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = client;
+        message.type = atom("_NET_ACTIVE_WINDOW");
+        message.data.data32[0] = 2;  // the source: a pager, acting for the user
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, 0, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(m_connection);
+        if (focusMoved(kFocusBound))
+            return true;
+    }
+    const Owned<xcb_generic_error_t> error(xcb_request_check(
+        m_connection,
+        xcb_set_input_focus_checked(m_connection, XCB_INPUT_FOCUS_PARENT, client, XCB_CURRENT_TIME)));
+    if (error != nullptr)
+        return refuse("xcb_set_input_focus failed with X error " + std::to_string(error->error_code));
+    if (!focusMoved(kFocusBound))
+        return refuse("the window did not take the keyboard focus");
+    return true;
 }
 
 // A window manager holds the pointer's events for a moment when a button goes down on a window (a

@@ -17,9 +17,13 @@
 // whatever holds the keyboard, then carry the keys set through grabs, and tell of the other hot keys'
 // presses that were kept from us. A press that comes both ways acts once (the server stamps both with
 // the same time).
-// Input is synthesised with XTest and the cursor is moved with a pointer warp; a click returns once the
-// server has delivered its release (a window manager may hold it a moment), or after a bound, so that
-// nothing sent next overtakes it. Every request is flushed at once.
+// Input is synthesised with XTest, each request checked, and the cursor is moved with a pointer warp; a
+// click returns once the server has delivered its release (a window manager may hold it a moment), or
+// after a bound, so that nothing sent next overtakes it. Every request is flushed at once.
+// Our own windows are told by their top-level windows (the root's children that hold them, a window
+// manager's frames): a key is not sent while the focus is in one of them, nor a click over one of them
+// or while a popup of ours holds the pointer. To aim keys elsewhere, the focus goes to the client window
+// under the point, through the window manager (_NET_ACTIVE_WINDOW) where there is one, else directly.
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
@@ -58,6 +62,7 @@ public:
     void keyUp(std::uint32_t virtualKey) override;
     void mouseDown(MouseButton button) override;
     void mouseUp(MouseButton button) override;
+    bool aimKeysAt(Point target, std::uint32_t virtualKey) override;
     void sleep(std::chrono::milliseconds duration) override;
     void sleepUntil(Clock::time_point deadline) override;
 
@@ -108,8 +113,22 @@ private:
     void queue(const Registration& registration, bool closingPopups);
     void deliver(HotKeyReceiver* receiver, std::int32_t id);
     void awaitRelease(std::uint16_t buttonMask);
-    void fakeInput(std::uint8_t type, std::uint8_t detail);
+    // Sends one XTest event and checks it; false (reported) when the server refused it.
+    bool fakeInput(std::uint8_t type, std::uint8_t detail, std::uint32_t virtualKey, const char* what);
     void fakeKey(std::uint8_t type, std::uint32_t virtualKey);
+
+    // The root's child that holds window (itself when it is one); XCB_NONE when it cannot be read.
+    xcb_window_t topLevelOf(xcb_window_t window);
+    // The root's child under a point of the screen; XCB_NONE over the bare root.
+    xcb_window_t topLevelAt(Point position);
+    // Whether a root's child holds a shown window of this program.
+    bool ours(xcb_window_t topLevel);
+    // Whether keys would now reach one of our windows or none at all (nothing has the focus).
+    bool keysReachNoOtherProgram();
+    // The client window (the one with WM_STATE) inside a root's child; the child itself when none is.
+    xcb_window_t clientOf(xcb_window_t topLevel);
+    bool managerActivatesWindows();
+    xcb_atom_t atom(const char* name);
 
     xcb_connection_t* m_connection;
     xcb_window_t m_root;
@@ -122,6 +141,10 @@ private:
     std::vector<std::pair<HotKeyReceiver*, std::int32_t>> m_throughGrabs;
     std::vector<Press> m_pressesCome;            // the last presses that acted or were taken
     std::vector<AwaitedPress> m_pressesAwaited;  // raw presses whose grabbed press has not come yet
+    // Keys and buttons whose press was not sent (it would have reached our own window): their release
+    // is not sent either.
+    std::vector<std::uint32_t> m_keysWithheld;
+    std::vector<MouseButton> m_buttonsWithheld;
     // Hot-key ids for texts once the server's atoms no longer fit 16 bits.
     std::vector<std::string> m_ownAtoms;
     // Queued hot-key calls die with it when the back end goes.

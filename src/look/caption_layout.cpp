@@ -193,8 +193,23 @@ struct CaptionLayout::Face {
         auto it = known.find(key);
         if (it != known.end())
             return it->second;
-        return known.emplace(key, Face{font, QRawFont::fromFont(font), std::nullopt, {}, std::nullopt})
+        return known.emplace(key, Face{font, rawFont(known, font), std::nullopt, {}, std::nullopt})
             .first->second;
+    }
+
+    // Matching a font to a face is the dear part of loading one: a face of the same font at another pixel
+    // size is loaded already, that face is taken at this size.
+    static QRawFont rawFont(const std::map<QString, Face>& known, const QFont& font) {
+        for (const auto& [key, face] : known) {
+            QFont resized = face.font;
+            resized.setPixelSize(font.pixelSize());
+            if (face.raw.isValid() && resized == font) {
+                QRawFont raw = face.raw;
+                raw.setPixelSize(font.pixelSize());
+                return raw;
+            }
+        }
+        return QRawFont::fromFont(font);
     }
 
     // Whether the face is drawn emboldened: a bold face that draws no heavier than the regular one.

@@ -2,6 +2,7 @@
 // count with the cycle's end, the elapsed display, and the page's show handler.
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QScopeGuard>
 
 #include <chrono>
@@ -16,6 +17,23 @@
 #include "runtime/number.h"
 #include "ui_Unit1.h"
 
+namespace {
+
+// A popup of ours (a box's context menu) holds the pointer and the keyboard while it is open: a click
+// made elsewhere would only close it, and a key would go to it. It closes first, as a click outside it
+// would close it, so that the game gets every click and key. A popup that will not close is left; the
+// back end then sends nothing into it.
+void closePopups() {
+    for (int i = 0; i < 8; ++i) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup == nullptr)
+            return;
+        popup->close();
+    }
+}
+
+}  // namespace
+
 // The cycle keeps to its schedule: every timer and wait counts from when the event it follows was due
 // (the craft-all click, the tick that ends a tool, the renewal's key 1), not from when its handler ran,
 // so a long night's run does not add up the small lateness of each step. A step more than the late
@@ -29,8 +47,14 @@ desktop::Clock::time_point TForm1::tapAndClick(desktop::Clock::time_point presse
                                                std::chrono::milliseconds waitBeforeMove,
                                                std::chrono::milliseconds waitBeforeClick) {
     desktop::Desktop& desk = input();
-    desk.keyDown(clicker::kToolKey);
-    desk.keyUp(clicker::kToolKey);
+    closePopups();
+    // The key goes to the window with the keyboard focus; when that is this one (the player clicked
+    // into a box), the game under the craft-all position gets the focus first, as the click would give
+    // it a moment later.
+    if (desk.aimKeysAt(capturedPosition(clicker::Target::CraftAll), clicker::kToolKey)) {
+        desk.keyDown(clicker::kToolKey);
+        desk.keyUp(clicker::kToolKey);
+    }
     desktop::Clock::time_point due = pressed + waitBeforeMove;
     desk.sleepUntil(due);
     desk.setCursorPos(capturedPosition(clicker::Target::CraftAll));
@@ -38,6 +62,7 @@ desktop::Clock::time_point TForm1::tapAndClick(desktop::Clock::time_point presse
         due += waitBeforeClick;
         desk.sleepUntil(due);
     }
+    closePopups();
     desk.mouseDown(desktop::MouseButton::Left);
     desk.mouseUp(desktop::MouseButton::Left);
     const desktop::Clock::time_point now = desk.time();
@@ -65,6 +90,7 @@ std::optional<std::int32_t> TForm1::cycleNumber(forms::Edit& box, std::string_vi
 
 void TForm1::tmr1Timer() {
     tmr2->setInterval(clicker::renewalDelay(), tmr1->tickTime());
+    closePopups();
     input().setCursorPos(capturedPosition(clicker::Target::BagSlot));
     input().mouseDown(desktop::MouseButton::Right);
     input().mouseUp(desktop::MouseButton::Right);

@@ -110,7 +110,8 @@ void TForm1::hotKey(std::int32_t id) noexcept {
 }
 
 // Every failure goes to the log; the page shows what the player can do something about: the keys (named
-// by takeHotKeys), a press another program kept from us, and refused input (until the next start).
+// by takeHotKeys), a press another program kept from us, refused input and input withheld from this
+// window (until the next start).
 void TForm1::failed(const desktop::Failure& failure) noexcept {
     try {
         if (m_registering) {
@@ -129,6 +130,10 @@ void TForm1::failed(const desktop::Failure& failure) noexcept {
                 m_blockedKeys[static_cast<std::size_t>(key - clicker::kHotKeys.begin())] = true;
                 showBlockedKeys();
             }
+        } else if (failure.call == desktop::Failure::Call::OwnWindow) {
+            logged = failure.virtualKey != 0
+                         ? setClickerNote("clickerKeyNotSent", clicker::kKeyNotSentNote)
+                         : setClickerNote("clickerClickNotSent", clicker::kClickNotSentNote);
         }
         if (logged)
             qCWarning(lcDesktop).noquote() << QString::fromStdString(failure.detail);
@@ -232,6 +237,8 @@ void TForm1::startCycle() {
         m_preciseTiming = true;
     }
     setClickerNote("clickerInputRefused", {});
+    setClickerNote("clickerKeyNotSent", {});
+    setClickerNote("clickerClickNotSent", {});
     checkForeground();
     const desktop::Clock::time_point clicked = tapAndClick(
         pressed, std::chrono::milliseconds(clicker::kWaitMilliseconds), std::chrono::milliseconds::zero());

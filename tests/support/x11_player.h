@@ -105,6 +105,27 @@ public:
         sync();
     }
 
+    // The player brings a window to the front as a task bar does: the window manager is asked to
+    // activate it (_NET_ACTIVE_WINDOW, from a pager), and focuses and raises it.
+    void activate(xcb_window_t window) {
+        static constexpr char kName[] = "_NET_ACTIVE_WINDOW";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, sizeof kName - 1, kName), nullptr);
+        if (atom == nullptr)
+            return;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom->atom;
+        message.data.data32[0] = 2;  // from a pager, for the user
+        std::free(atom);
+        xcb_send_event(m_connection, 0, m_screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        sync();
+    }
+
     // The player clicks into a window: it gets the keyboard focus.
     void focus(xcb_window_t window) {
         xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
@@ -156,29 +177,19 @@ public:
     // the rows as they were, for putBack().
     std::vector<MapRow> takeOffKeyboard(xcb_keysym_t keysym) {
         std::vector<MapRow> before;
-        const xcb_setup_t* setup = xcb_get_setup(m_connection);
-        const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
-        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-            m_connection,
-            xcb_get_keyboard_mapping(m_connection, static_cast<xcb_keycode_t>(first),
-                                     static_cast<std::uint8_t>(count)),
-            nullptr);
-        if (reply == nullptr)
-            return before;
-        const int perKeycode = reply->keysyms_per_keycode;
-        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
-        for (int i = 0; i < count; ++i) {
-            const xcb_keysym_t* row = keysyms + i * perKeycode;
-            if (std::find(row, row + perKeycode, keysym) == row + perKeycode)
+        const KeyboardMap map = keyboardMap();
+        for (std::size_t i = 0; i * map.perKeycode < map.keysyms.size(); ++i) {
+            const auto row = map.keysyms.begin() + static_cast<std::ptrdiff_t>(i * map.perKeycode);
+            const auto rowEnd = row + static_cast<std::ptrdiff_t>(map.perKeycode);
+            if (std::find(row, rowEnd, keysym) == rowEnd)
                 continue;
-            const auto code = static_cast<xcb_keycode_t>(first + i);
-            before.push_back({code, std::vector<xcb_keysym_t>(row, row + perKeycode)});
+            const auto code = static_cast<xcb_keycode_t>(map.first + i);
+            before.push_back({code, std::vector<xcb_keysym_t>(row, rowEnd)});
             std::vector<xcb_keysym_t> without = before.back().keysyms;
             std::replace(without.begin(), without.end(), keysym, xcb_keysym_t{0});
-            xcb_change_keyboard_mapping(m_connection, 1, code, static_cast<std::uint8_t>(perKeycode),
+            xcb_change_keyboard_mapping(m_connection, 1, code, static_cast<std::uint8_t>(map.perKeycode),
                                         without.data());
         }
-        std::free(reply);
         sync();
         return before;
     }
@@ -191,40 +202,70 @@ public:
 
     // Gives a keycode without symbols the keysym, as a keyboard layout change would.
     xcb_keycode_t mapSpareKeycodeTo(xcb_keysym_t keysym) {
-        const xcb_setup_t* setup = xcb_get_setup(m_connection);
-        const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
-        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-            m_connection,
-            xcb_get_keyboard_mapping(m_connection, static_cast<xcb_keycode_t>(first),
-                                     static_cast<std::uint8_t>(count)),
-            nullptr);
-        if (reply == nullptr)
-            return 0;
-        const int perKeycode = reply->keysyms_per_keycode;
-        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
+        const KeyboardMap map = keyboardMap();
         xcb_keycode_t spare = 0;
-        for (int i = count - 1; i >= 0 && spare == 0; --i) {
-            bool empty = true;
-            for (int j = 0; j < perKeycode; ++j)
-                empty = empty && keysyms[i * perKeycode + j] == 0;
-            if (empty)
-                spare = static_cast<xcb_keycode_t>(first + i);
+        for (std::size_t i = map.keysyms.size() / std::max<std::size_t>(map.perKeycode, 1);
+             i-- > 0 && spare == 0;) {
+            const auto row = map.keysyms.begin() + static_cast<std::ptrdiff_t>(i * map.perKeycode);
+            if (std::all_of(row, row + static_cast<std::ptrdiff_t>(map.perKeycode),
+                            [](xcb_keysym_t k) { return k == 0; }))
+                spare = static_cast<xcb_keycode_t>(map.first + i);
         }
-        if (spare != 0) {
-            std::vector<xcb_keysym_t> row(static_cast<std::size_t>(perKeycode), 0);
-            row[0] = keysym;
-            xcb_change_keyboard_mapping(m_connection, 1, spare, static_cast<std::uint8_t>(perKeycode),
-                                        row.data());
-            sync();
-        }
-        std::free(reply);
+        if (spare != 0)
+            mapKeycode(spare, keysym);
         return spare;
+    }
+
+    // Gives a keycode this keysym alone (0: none), as a keyboard layout change would; returns the
+    // keysyms it had, for mapKeycode(code, row) to give back.
+    std::vector<xcb_keysym_t> mapKeycode(xcb_keycode_t code, xcb_keysym_t keysym) {
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, code, 1), nullptr);
+        if (reply == nullptr)
+            return {};
+        const xcb_keysym_t* had = xcb_get_keyboard_mapping_keysyms(reply);
+        std::vector<xcb_keysym_t> old(had, had + reply->keysyms_per_keycode);
+        std::free(reply);
+        std::vector<xcb_keysym_t> row(old.size(), 0);
+        row[0] = keysym;
+        mapKeycode(code, row);
+        return old;
+    }
+    void mapKeycode(xcb_keycode_t code, const std::vector<xcb_keysym_t>& row) {
+        if (row.empty())
+            return;
+        xcb_change_keyboard_mapping(m_connection, 1, code, static_cast<std::uint8_t>(row.size()), row.data());
+        sync();
     }
 
     // Xvfb's keyboard puts NumLock on Mod2.
     static constexpr std::uint16_t kCapsLockMask = XCB_MOD_MASK_LOCK, kNumLockMask = XCB_MOD_MASK_2;
 
 private:
+    // The whole keyboard map: perKeycode keysyms for each keycode from first on.
+    struct KeyboardMap {
+        int first = 0;
+        std::size_t perKeycode = 0;
+        std::vector<xcb_keysym_t> keysyms;
+    };
+    KeyboardMap keyboardMap() {
+        KeyboardMap map;
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        map.first = setup->min_keycode;
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+            m_connection,
+            xcb_get_keyboard_mapping(m_connection, static_cast<xcb_keycode_t>(map.first),
+                                     static_cast<std::uint8_t>(count)),
+            nullptr);
+        if (reply == nullptr)
+            return map;
+        map.perKeycode = reply->keysyms_per_keycode;
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
+        map.keysyms.assign(keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(reply));
+        std::free(reply);
+        return map;
+    }
     void sync() {
         std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     }

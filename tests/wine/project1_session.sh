@@ -12,7 +12,9 @@
 #     Return closes it;
 #   - the clicker with the win32 back end: the hot keys (PageUp, PageDown, Insert) sent while a Wine
 #     window has the X focus, and the key 1 and the clicks of a two-tool cycle arrive at game_window.exe,
-#     a Wine window standing for the game (Wine's synthesised input reaches only Wine windows).
+#     a Wine window standing for the game (Wine's synthesised input reaches only Wine windows);
+#   - a run with the player clicking into a box of the window before each renewal: the game still gets
+#     every key 1, and the box only the player's typing.
 # Usage: project1_session.sh <Project1.exe> <game_window.exe> <Wine prefix> <DLL folders, ':'-separated>
 #                            <work dir> <window_screenshots.exe>
 set -euo pipefail
@@ -289,7 +291,59 @@ first_left=$(grep -n -x "left $craft_x $craft_y" "$work/game.txt" | head -n1 | c
 check "key 1 before the first craft-all click" "$([ "${first_key:-0}" -gt 0 ] && [ "${first_key:-0}" -lt "${first_left:-0}" ] && echo yes)" yes
 import -window root "$work/after-cycle.png"
 
+# The player at the window during a run: N = 2, M = 3, and before each renewal the player brings this
+# window to the front, clicks into 已完成熟练度 (Edit2) on the first page and types 7. The renewal's key 1
+# still reaches the game, whose window the back end brings to the front first, and the box holds only
+# what the player typed.
+xdotool windowraise "$window"
+xdotool windowfocus --sync "$window"
+show_page 3
+for box_and_text in "Edit39 2" "Edit40 3"; do
+  read -r name text <<<"$box_and_text"
+  centre_of "$name"
+  xdotool mousemove --sync $((origin_x + cx)) $((origin_y + cy)) click --repeat 2 --delay 80 1
+  xdotool type --delay 60 "$text"
+done
+show_page 1
+centre_of Edit2
+edit2_x=$((origin_x + cx)) edit2_y=$((origin_y + cy))
+xdotool windowfocus --sync "$game_window"
+xdotool mousemove --sync 20 740 click 1
+sleep 0.5
+before_start=$(wc -l <"$work/game.log")
+hot_key Insert
+in_time=0
+for tool in 1 2; do
+  # The tool's last bag click; the renewal follows 0.7 to 0.9 s later.
+  wait_for 30 test "$(count "right $bag_x $bag_y")" -ge $((2 * tool)) || true
+  keys_before=$(count "key 49")
+  xdotool windowraise "$window" windowfocus --sync "$window" mousemove --sync "$edit2_x" "$edit2_y" click 1 type 7
+  [ "$(count "key 49")" -eq "$keys_before" ] && in_time=$((in_time + 1))
+done
+wait_for 40 test "$(count "right $bag_x $bag_y")" -ge 6 || true
+sleep 2
+if [ "$in_time" -eq 0 ]; then
+  echo "note: the player's click never came before a renewal on this machine; the case was not shown"
+else
+  check "key 1 presses with the player in our box" "$(count "key 49")" 3
+  check "craft-all clicks with the player in our box" "$(count "left $craft_x $craft_y")" 3
+  check "bag clicks with the player in our box" "$(count "right $bag_x $bag_y")" 6
+fi
+# Read back as a player copies it; the window has just come back to the front, so a copy that finds
+# nothing is made again.
+xdotool windowraise "$window"
+xdotool windowfocus --sync "$window"
+typed=""
+for _ in 1 2 3; do
+  printf '' | xclip -selection clipboard
+  sleep 0.5
+  typed=$(copy_box "$cx" "$cy" | tr -d '\r')
+  [ -n "$typed" ] && break
+done
+check "已完成熟练度 holds the player's digits and no key 1" "$(sed 's/^07*$/ok/' <<<"$typed")" ok
+import -window root "$work/player-at-the-window.png"
+
 if [ "$failures" -ne 0 ]; then
   fail "$failures checks of Project1.exe under Wine"
 fi
-echo "PASS: Project1.exe under Wine: window, pages, stall session, crafting copy, clicker cycle"
+echo "PASS: Project1.exe under Wine: window, pages, stall session, crafting copy, clicker cycle, the player at the window"

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,29 +71,48 @@ desktop::Point screenPoint(HWND window, LPARAM clientPosition) {
     return {static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y)};
 }
 
+// In a window of another process (--other-window with a place), each event is also written to stdout,
+// for the test to read through a pipe.
+bool g_writeEvents = false;
+
+void writeEvent(const char* kind, desktop::Point point) {
+    if (!g_writeEvents)
+        return;
+    std::printf("%s %d %d\n", kind, static_cast<int>(point.x), static_cast<int>(point.y));
+    std::fflush(stdout);
+}
+
 LRESULT CALLBACK testWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_LBUTTONDOWN:
         g_window.leftDowns.push_back(screenPoint(window, lParam));
+        writeEvent("leftDown", g_window.leftDowns.back());
         return 0;
     case WM_LBUTTONUP:
         g_window.leftUps.push_back(screenPoint(window, lParam));
+        writeEvent("leftUp", g_window.leftUps.back());
         return 0;
     case WM_RBUTTONDOWN:
         g_window.rightDowns.push_back(screenPoint(window, lParam));
+        writeEvent("rightDown", g_window.rightDowns.back());
         return 0;
     case WM_RBUTTONUP:
         g_window.rightUps.push_back(screenPoint(window, lParam));
+        writeEvent("rightUp", g_window.rightUps.back());
         return 0;
     case WM_KEYDOWN:
         g_window.keyDowns.push_back(wParam);
+        if (g_writeEvents) {
+            std::printf("keyDown %u\n", static_cast<unsigned>(wParam));
+            std::fflush(stdout);
+        }
         return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
-HWND createTestWindow() {
+HWND createTestWindow(int x = 100, int y = 100, int width = 500, int height = 400) {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = testWindowProc;
@@ -101,8 +121,8 @@ HWND createTestWindow() {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = kTestWindowClass;
     RegisterClassExA(&windowClass);
-    HWND window = CreateWindowExA(0, kTestWindowClass, kTestWindowTitle, WS_OVERLAPPEDWINDOW, 100, 100, 500,
-                                  400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExA(0, kTestWindowClass, kTestWindowTitle, WS_OVERLAPPEDWINDOW, x, y, width,
+                                  height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr)
         return nullptr;
     ShowWindow(window, SW_SHOWNORMAL);
@@ -301,49 +321,183 @@ void checkCursor(desktop::Win32Desktop& backEnd) {
           "the X server has the pointer at " + pointText(target) + " (script: \"" + moved + "\")");
 }
 
-void checkSynthesisedInput(desktop::Win32Desktop& backEnd, HWND window) {
+// What the back end reports failing, as the window would receive it.
+struct FailureLog : desktop::FailureReceiver {
+    std::vector<desktop::Failure> failures;
+    void failed(const desktop::Failure& failure) noexcept override { failures.push_back(failure); }
+    int count(desktop::Failure::Call call, std::uint32_t virtualKey) const {
+        return static_cast<int>(std::count_if(failures.begin(), failures.end(), [&](const auto& failure) {
+            return failure.call == call && failure.virtualKey == virtualKey;
+        }));
+    }
+};
+
+// A window of another process, as the game's is: this program started again with --other-window and a
+// place; its window lies there, takes the foreground and writes every event it gets to its stdout, which
+// comes here through a pipe.
+class OtherWindow {
+public:
+    bool start(int x, int y, int width, int height) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE write = nullptr;
+        if (CreatePipe(&m_read, &write, &inherit, 0) == 0)
+            return false;
+        SetHandleInformation(m_read, HANDLE_FLAG_INHERIT, 0);
+        char path[MAX_PATH];
+        GetModuleFileNameA(nullptr, path, MAX_PATH);
+        std::string commandLine = std::string("\"") + path + "\" --other-window " + std::to_string(x) + " " +
+                                  std::to_string(y) + " " + std::to_string(width) + " " +
+                                  std::to_string(height);
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = write;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        const bool started = CreateProcessA(path, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                            nullptr, &startup, &m_child) != 0;
+        CloseHandle(write);
+        return started && pumpUntil([&] { return inFront(); }, kWaitMs);
+    }
+    ~OtherWindow() {
+        if (m_child.hProcess != nullptr) {
+            TerminateProcess(m_child.hProcess, 0);
+            WaitForSingleObject(m_child.hProcess, kWaitMs);
+            CloseHandle(m_child.hThread);
+            CloseHandle(m_child.hProcess);
+        }
+        if (m_read != nullptr)
+            CloseHandle(m_read);
+    }
+    OtherWindow() = default;
+    OtherWindow(const OtherWindow&) = delete;
+    OtherWindow& operator=(const OtherWindow&) = delete;
+
+    bool inFront() const {
+        DWORD process = 0;
+        HWND front = GetForegroundWindow();
+        return front != nullptr && GetWindowThreadProcessId(front, &process) != 0 &&
+               process == m_child.dwProcessId;
+    }
+    // The lines its window has written so far.
+    const std::vector<std::string>& lines() {
+        DWORD available = 0;
+        while (PeekNamedPipe(m_read, nullptr, 0, nullptr, &available, nullptr) != 0 && available > 0) {
+            char buffer[512];
+            DWORD got = 0;
+            if (ReadFile(m_read, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr) == 0 ||
+                got == 0)
+                break;
+            m_pending.append(buffer, got);
+        }
+        for (std::size_t end; (end = m_pending.find('\n')) != std::string::npos;
+             m_pending.erase(0, end + 1)) {
+            std::string line = m_pending.substr(0, end);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            m_lines.push_back(line);
+        }
+        return m_lines;
+    }
+
+private:
+    PROCESS_INFORMATION m_child{};
+    HANDLE m_read = nullptr;
+    std::string m_pending;
+    std::vector<std::string> m_lines;
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += " [" + line + "]";
+    return text.empty() ? std::string(" none") : text;
+}
+
+void bringToFront(HWND window) {
+    SetForegroundWindow(window);
+    SetFocus(window);
+    pumpUntil([&] { return GetForegroundWindow() == window; }, kWaitMs);
+}
+
+void checkSynthesisedInput(desktop::Win32Desktop& backEnd, HWND window, FailureLog& failures) {
     POINT leftClient{120, 90}, rightClient{300, 250};
     ClientToScreen(window, &leftClient);
     ClientToScreen(window, &rightClient);
     const desktop::Point left{leftClient.x, leftClient.y}, right{rightClient.x, rightClient.y};
 
-    // As the clicker's cycle does it when a tick follows a click at once: move, press, release, move,
-    // press, release, key 1, with no wait between. Each press and release is where its click was made:
-    // the moves go in order with the clicks, none overtakes a release still in the queue.
+    // With this program's own window in front and under the cursor, a click and key 1 would change it:
+    // neither is sent, and each is reported.
+    failures.failures.clear();
     backEnd.setCursorPos(left);
     backEnd.mouseDown(desktop::MouseButton::Left);
     backEnd.mouseUp(desktop::MouseButton::Left);
-    backEnd.setCursorPos(right);
-    backEnd.mouseDown(desktop::MouseButton::Right);
-    backEnd.mouseUp(desktop::MouseButton::Right);
-    backEnd.setCursorPos(left);
     backEnd.keyDown(desktop::kVk1);
     backEnd.keyUp(desktop::kVk1);
+    pumpFor(500);
+    check(g_window.leftDowns.empty() && g_window.leftUps.empty() &&
+              !containsKey(g_window.keyDowns, desktop::kVk1),
+          "no synthesised click or key reaches the program's own window in front");
+    check(failures.count(desktop::Failure::Call::OwnWindow, 0) == 1 &&
+              failures.count(desktop::Failure::Call::OwnWindow, desktop::kVk1) == 1,
+          "the click and the key withheld from the program's own window are reported, once each");
+    failures.failures.clear();
 
-    pumpUntil(
-        [] {
-            return !g_window.leftUps.empty() && !g_window.rightUps.empty() &&
-                   containsKey(g_window.keyDowns, desktop::kVk1);
-        },
-        kWaitMs);
+    // A window of another process over it, in front, as the game's is. As the clicker's cycle does it
+    // when a tick follows a click at once: move, press, release, move, press, release, key 1, with no
+    // wait between. Each press and release is where its click was made: the moves go in order with the
+    // clicks, none overtakes a release still in the queue.
+    {
+        OtherWindow game;
+        check(game.start(100, 100, 500, 400), "a window of another process comes to the front over ours");
+        pumpFor(300);
+        backEnd.setCursorPos(left);
+        backEnd.mouseDown(desktop::MouseButton::Left);
+        backEnd.mouseUp(desktop::MouseButton::Left);
+        backEnd.setCursorPos(right);
+        backEnd.mouseDown(desktop::MouseButton::Right);
+        backEnd.mouseUp(desktop::MouseButton::Right);
+        backEnd.setCursorPos(left);
+        backEnd.keyDown(desktop::kVk1);
+        backEnd.keyUp(desktop::kVk1);
+        const auto at = [](desktop::Point point) {
+            return " " + std::to_string(point.x) + " " + std::to_string(point.y);
+        };
+        const std::vector<std::string> expected = {
+            "leftDown" + at(left), "leftUp" + at(left), "rightDown" + at(right),
+            "rightUp" + at(right), "keyDown 49",
+        };
+        pumpUntil([&] { return game.lines().size() >= expected.size(); }, kWaitMs);
+        pumpFor(300);
+        check(game.lines() == expected,
+              "the other window gets the left click, the right click and key 1, each "
+              "where and in the order it was made (got" +
+                  joined(game.lines()) + ")");
+        check(failures.failures.empty(), "SendInput took every synthesised event, none reported refused");
+    }
+
+    // Ours in front again, the other window beside it: aimed at the other window, key 1 brings it to
+    // the front and reaches it; aimed at our own window, it is not sent.
+    bringToFront(window);
+    OtherWindow game;
+    check(game.start(650, 100, 300, 300), "a window of another process beside ours comes to the front");
+    bringToFront(window);
+    check(GetForegroundWindow() == window, "our window is in front again");
+    failures.failures.clear();
+    check(!backEnd.aimKeysAt(left, desktop::kVk1) &&
+              failures.count(desktop::Failure::Call::OwnWindow, desktop::kVk1) == 1,
+          "aimKeysAt our own window, in front: false, reported");
+    failures.failures.clear();
+    const bool aimed = backEnd.aimKeysAt({800, 250}, desktop::kVk1);
+    check(aimed && game.inFront(), "aimKeysAt the other window brings it to the front");
+    backEnd.keyDown(desktop::kVk1);
+    backEnd.keyUp(desktop::kVk1);
+    pumpUntil([&] { return !game.lines().empty(); }, kWaitMs);
     pumpFor(300);
-    auto listText = [](const std::vector<desktop::Point>& points) {
-        std::string text;
-        for (const desktop::Point& point : points)
-            text += " " + pointText(point);
-        return text.empty() ? std::string(" none") : text;
-    };
-    check(g_window.leftDowns == std::vector<desktop::Point>{left},
-          "one WM_LBUTTONDOWN at " + pointText(left) + " (got" + listText(g_window.leftDowns) + ")");
-    check(g_window.leftUps == std::vector<desktop::Point>{left},
-          "one WM_LBUTTONUP at " + pointText(left) + " (got" + listText(g_window.leftUps) + ")");
-    check(g_window.rightDowns == std::vector<desktop::Point>{right},
-          "one WM_RBUTTONDOWN at " + pointText(right) + " (got" + listText(g_window.rightDowns) + ")");
-    check(g_window.rightUps == std::vector<desktop::Point>{right},
-          "one WM_RBUTTONUP at " + pointText(right) + " (got" + listText(g_window.rightUps) + ")");
-    check(std::count(g_window.keyDowns.begin(), g_window.keyDowns.end(),
-                     static_cast<WPARAM>(desktop::kVk1)) == 1,
-          "one WM_KEYDOWN of key 1");
+    check(game.lines() == std::vector<std::string>{"keyDown 49"},
+          "key 1 reaches the other window (got" + joined(game.lines()) + ")");
+    check(!containsKey(g_window.keyDowns, desktop::kVk1) && failures.failures.empty(),
+          "and not ours, with nothing reported");
 }
 
 // A cycle holds the system timer at 1 ms (timeBeginPeriod(1)) from its start to its end, and gives it
@@ -370,12 +524,6 @@ void checkPreciseTiming(desktop::Win32Desktop& backEnd) {
     std::fflush(stdout);
 }
 
-// What the back end reports failing, as the window would receive it.
-struct FailureLog : desktop::FailureReceiver {
-    std::vector<desktop::Failure> failures;
-    void failed(const desktop::Failure& failure) noexcept override { failures.push_back(failure); }
-};
-
 const char* standingName(desktop::ForegroundStanding standing) {
     switch (standing) {
     case desktop::ForegroundStanding::Ours:
@@ -393,9 +541,17 @@ const char* standingName(desktop::ForegroundStanding standing) {
 }
 
 // A window of another process in front, as the game's is when the clicker starts: this program started
-// again with --other-window, which shows a window, takes the foreground and waits to be ended.
-int otherWindow() {
-    HWND window = createTestWindow();
+// again with --other-window, which shows a window, takes the foreground and waits to be ended. With a
+// place (x y width height) the window lies there and writes what it gets (OtherWindow).
+int otherWindow(int argc, char** argv) {
+    HWND window = nullptr;
+    if (argc >= 6) {
+        g_writeEvents = true;
+        window =
+            createTestWindow(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    } else {
+        window = createTestWindow();
+    }
     if (window == nullptr)
         return 1;
     SetWindowTextA(window, "Wine desktop other process");
@@ -453,7 +609,7 @@ void checkForeground(desktop::Win32Desktop& backEnd, HWND window, FailureLog& fa
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--other-window")
-        return otherWindow();
+        return otherWindow(argc, argv);
     std::printf(
         "note: under Wine, hot keys arrive only while a Wine window has the X keyboard focus, and "
         "synthesised input reaches only Wine windows\n");
@@ -477,8 +633,8 @@ int main(int argc, char** argv) {
     check(taken, "the refused registration is reported with RegisterHotKey's error 1409, the key taken");
     failures.failures.clear();
     checkCursor(backEnd);
-    checkSynthesisedInput(backEnd, window);
-    check(failures.failures.empty(), "SendInput took every synthesised event, none reported refused");
+    checkSynthesisedInput(backEnd, window, failures);
+    bringToFront(window);
     checkPreciseTiming(backEnd);
     checkForeground(backEnd, window, failures);
 
