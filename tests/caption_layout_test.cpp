@@ -6,10 +6,13 @@
 // the group-box title and its frame line are pinned to the pixel.
 #include <QApplication>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QRawFont>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -18,7 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/label.h"
@@ -61,10 +67,13 @@ struct Ink {
     int onBlanks = 0;
 };
 
-Ink inkOf(const look::CaptionLayout& layout, const QString& text) {
+// Drawn at a scale of device pixels to pixels (2: a screen at 200 %), each device pixel counted where the
+// pixel it lies in is.
+Ink inkOf(const look::CaptionLayout& layout, const QString& text, int scale = 1) {
     constexpr int kMargin = 24;
     const QRect box(kMargin, kMargin, layout.size().width(), layout.size().height());
-    QImage canvas(box.adjusted(-kMargin, -kMargin, kMargin, kMargin).size(), QImage::Format_RGB32);
+    QImage canvas(box.adjusted(-kMargin, -kMargin, kMargin, kMargin).size() * scale, QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(scale);
     canvas.fill(Qt::white);
     {
         QPainter painter(&canvas);
@@ -73,13 +82,18 @@ Ink inkOf(const look::CaptionLayout& layout, const QString& text) {
     }
     Ink ink;
     ink.perLine.assign(layout.lines().size(), 0);
-    for (int y = 0; y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x) {
-            if (!isInk(canvas.pixel(x, y)))
+    for (int dy = 0; dy < canvas.height(); ++dy) {
+        for (int dx = 0; dx < canvas.width(); ++dx) {
+            if (!isInk(canvas.pixel(dx, dy)))
                 continue;
+            const int x = dx / scale, y = dy / scale;
             bool placed = false;
             for (int i = 0; i < layout.lines().size() && !placed; ++i) {
-                if (layout.placedLine(i, box, Qt::AlignLeft).adjusted(-1, 0, 1, 0).contains(x, y)) {
+                // Drawn finer, an outline that ends a fraction of a pixel past its line (Tahoma's g and p
+                // a quarter of a pixel below it at 11 px) smooths into the next device row.
+                const QRect band = layout.placedLine(i, box, Qt::AlignLeft).adjusted(-1, 0, 1, 0);
+                if (band.contains(x, y) || (scale > 1 && (band.contains(x, (dy - 1) / scale) ||
+                                                          band.contains(x, (dy + 1) / scale)))) {
                     ++ink.perLine[i];
                     placed = true;
                 }
@@ -96,9 +110,9 @@ Ink inkOf(const look::CaptionLayout& layout, const QString& text) {
         for (int advance : advances) {
             const bool wideCode = text.at(c).isHighSurrogate();
             if (text.at(c).isSpace()) {
-                for (int px = x + 1; px < x + advance - 1; ++px)
-                    for (int y = line.top(); y <= line.bottom(); ++y)
-                        ink.onBlanks += isInk(canvas.pixel(px, y));
+                for (int dx = (x + 1) * scale; dx < (x + advance - 1) * scale; ++dx)
+                    for (int dy = line.top() * scale; dy < (line.bottom() + 1) * scale; ++dy)
+                        ink.onBlanks += isInk(canvas.pixel(dx, dy));
             }
             x += advance;
             c += wideCode ? 2 : 1;
@@ -172,6 +186,16 @@ const Row kRows[] = {
     {"9 px: Chinese a pixel more than the size",
      "注意热键", 9, false, -1, false,
      {0}, {40}, {{10, 10, 10, 10}}},
+    {"a clicker note at 9 px, wrapped in 150 px: lines 11 px apart",
+     "注意：Insert键被其他程序占用，其他热键仍可用。", 9, false, 150, true,
+     {0, 18}, {143, 80}, {{10, 10, 10, 3, 5, 4, 5, 3, 3, 10, 10, 10, 10, 10, 10, 10, 10, 10},
+                          {10, 10, 10, 10, 10, 10, 10, 10}}},
+    {"12 px: Chinese as wide as the size, from which on it stays so",
+     "注意：Insert键被其他程序占用", 12, false, -1, true,
+     {0}, {162}, {{12, 12, 12, 4, 7, 5, 6, 4, 4, 12, 12, 12, 12, 12, 12, 12, 12}}},
+    {"12 px, wrapped: lines 14 px apart",
+     "对准【全部制造】按Insert键", 12, false, 140, true,
+     {0, 15}, {138, 12}, {{12, 12, 12, 12, 12, 12, 12, 12, 12, 4, 7, 5, 6, 4, 4}, {12}}},
     {"lbl3 at 13 px bold: digits and arrows by Tahoma Bold's advances",
      "制造中>>12<<", 13, true, -1, true,
      {0}, {99}, {{13, 13, 13, 11, 11, 8, 8, 11, 11}}},
@@ -207,13 +231,39 @@ TEST_P(CaptionRows, LinesAdvancesAndInkAreTheWindows) {
     EXPECT_EQ(widths, row.widths);
     EXPECT_EQ(advances, row.advances);
 
-    const Ink ink = inkOf(layout, text);
-    EXPECT_EQ(ink.stray, 0) << "ink outside the lines, the first at (" << ink.firstStray.x() << ", "
-                            << ink.firstStray.y() << ")";
-    EXPECT_EQ(ink.onBlanks, 0) << "ink on a blank";
-    for (int i = 0; i < layout.lines().size(); ++i) {
-        if (!text.mid(layout.lines()[i].start, layout.lines()[i].length).trimmed().isEmpty()) {
-            EXPECT_GT(ink.perLine[i], 0) << "line " << i + 1 << " is not drawn";
+    // At 100 % and, the same layout drawn twice as fine, at 200 %.
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("at " + std::to_string(100 * scale) + " %");
+        const Ink ink = inkOf(layout, text, scale);
+        EXPECT_EQ(ink.stray, 0) << "ink outside the lines, the first at (" << ink.firstStray.x() << ", "
+                                << ink.firstStray.y() << ")";
+        EXPECT_EQ(ink.onBlanks, 0) << "ink on a blank";
+        for (int i = 0; i < layout.lines().size(); ++i) {
+            if (!text.mid(layout.lines()[i].start, layout.lines()[i].length).trimmed().isEmpty()) {
+                EXPECT_GT(ink.perLine[i], 0) << "line " << i + 1 << " is not drawn";
+            }
+        }
+    }
+}
+
+// The line pitch, the Latin baseline and a Chinese character's advance at each size the window's text
+// takes: the clicker's notes (8 to 11 px), the window's 11 px, and the captions of 12 to 19 px. The
+// window description's sizes show the pitch at 11, 13, 15, 16 and 19 px (Label41 13, lbl2 16, lbl1 18,
+// Label7 19, Label39 23) and the advance at 11 px (12).
+TEST(CaptionMetrics, EachSizeHasItsPitchBaselineAndChineseAdvance) {
+    struct Row {
+        int pixels, pitch, ascent, wideAdvance;
+    };
+    const Row rows[] = {
+        {8, 10, 8, 9},    {9, 11, 9, 10},   {10, 12, 10, 11}, {11, 13, 11, 12}, {12, 14, 12, 12},
+        {13, 16, 13, 13}, {15, 18, 15, 15}, {16, 19, 16, 16}, {19, 23, 19, 19},
+    };
+    for (const Row& row : rows) {
+        for (const bool bold : {false, true}) {
+            const look::CaptionMetrics metrics = look::captionMetrics(windowFont(row.pixels, bold));
+            EXPECT_EQ(metrics.pitch, row.pitch) << row.pixels << " px";
+            EXPECT_EQ(metrics.ascent, row.ascent) << row.pixels << " px";
+            EXPECT_EQ(metrics.wideAdvance, row.wideAdvance) << row.pixels << " px";
         }
     }
 }
@@ -339,6 +389,105 @@ TEST(BoldCaptions, AreBoldThroughout) {
         << "the digits and arrows are bold: " << latinBold << " dark pixels against " << latinRegular;
 }
 
+// The ink of "l1>" as the caption layout draws it in a face, and as the face draws it once at the same
+// places, at 100 % or 200 %: the sums of their darkness.
+struct DrawnOnceAndByTheLayout {
+    double once = 0, byLayout = 0;
+};
+DrawnOnceAndByTheLayout boldInk(const QFont& font, int scale) {
+    const QString text = QStringLiteral("l1>");
+    const look::CaptionLayout layout(text, font);
+    const QRect box(QPoint(4, 4), layout.size());
+    const QRawFont raw = QRawFont::fromFont(font);
+    QVector<QPointF> positions;
+    int x = 0;
+    for (const int advance : layout.advances(0)) {
+        positions.push_back(QPointF(x, 0));
+        x += advance;
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(raw.glyphIndexesForString(text));
+    run.setPositions(positions);
+    const auto ink = [&](const std::function<void(QPainter&)>& draw) {
+        QImage canvas((layout.size() + QSize(8, 8)) * scale, QImage::Format_RGB32);
+        canvas.setDevicePixelRatio(scale);
+        canvas.fill(Qt::white);
+        {
+            QPainter painter(&canvas);
+            painter.setPen(Qt::black);
+            draw(painter);
+        }
+        double sum = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int px = 0; px < canvas.width(); ++px)
+                sum += (255 - qGray(canvas.pixel(px, y))) / 255.0;
+        return sum;
+    };
+    return {ink([&](QPainter& painter) {
+                painter.drawGlyphRun(QPointF(box.left(), box.top() + layout.metrics().ascent), run);
+            }),
+            ink([&](QPainter& painter) { layout.draw(painter, box, Qt::AlignLeft | Qt::AlignTop); })};
+}
+
+// A bold face is drawn once where it is heavier than its regular face, and a second time a pixel to the
+// right where it is not: a real bold face just above the threshold (Noto Sans CJK SC Bold at 13 px has
+// 1.36 times its regular face's ink) is not made bolder still; the bold WenQuanYi Micro Hei that the font
+// engine makes is not either; Wine's free Tahoma Bold (Tahoma's regular outlines with bold advances) is.
+// At each size the window's text takes, at 100 % and 200 %.
+TEST(BoldCaptions, OnlyAFaceThatDrawsNoHeavierIsEmboldened) {
+    // Whether the faces found are the ones the row is about.
+    using Faces = std::function<bool(const QRawFont& bold, const QRawFont& regular)>;
+    struct Row {
+        const char* family;
+        Faces applies;
+        bool emboldened;
+    };
+    const Row rows[] = {
+        // Its own bold file (where fontconfig offers only the regular one, the font engine makes it).
+        {"Noto Sans CJK SC",
+         [](const QRawFont& bold, const QRawFont&) { return bold.styleName() == QLatin1String("Bold"); },
+         false},
+        // No bold file: the font engine makes it.
+        {"WenQuanYi Micro Hei",
+         [](const QRawFont& bold, const QRawFont&) { return bold.styleName() != QLatin1String("Bold"); },
+         false},
+        // Wine's free one, not Microsoft's.
+        {"Tahoma",
+         [](const QRawFont& bold, const QRawFont& regular) {
+             const quint32 l = bold.glyphIndexesForString(QStringLiteral("l")).value(0);
+             return bold.pathForGlyph(l) == regular.pathForGlyph(l);
+         },
+         true},
+    };
+    int checked = 0;
+    for (const Row& row : rows) {
+        QFont regular = windowFont(11);
+        regular.setFamilies({QString::fromLatin1(row.family)});
+        QFont bold = regular;
+        bold.setBold(true);
+        if (QFontInfo(regular).family() != QLatin1String(row.family) ||
+            !row.applies(QRawFont::fromFont(bold), QRawFont::fromFont(regular)))
+            continue;
+        for (const int pixels : {9, 11, 12, 13}) {
+            for (const int scale : {1, 2}) {
+                SCOPED_TRACE(std::string(row.family) + " at " + std::to_string(pixels) + " px, " +
+                             std::to_string(100 * scale) + " %");
+                bold.setPixelSize(pixels);
+                const DrawnOnceAndByTheLayout ink = boldInk(bold, scale);
+                ASSERT_GT(ink.once, 0);
+                if (row.emboldened)
+                    EXPECT_GT(ink.byLayout, 1.2 * ink.once) << "drawn a second time, a pixel to the right";
+                else
+                    EXPECT_NEAR(ink.byLayout, ink.once, 0.02 * ink.once) << "drawn once";
+            }
+        }
+        ++checked;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "none of the three faces here";
+}
+
 // A window of the window's font and style, shown, for the widgets of one test.
 struct StyledWindow : ::testing::Test {
     QWidget window;
@@ -384,26 +533,60 @@ TEST_F(StyledWindow, ALabelWhoseFontChangesFollowsIt) {
     EXPECT_EQ(outside, 0) << "ink outside the label's line";
 }
 
-// The tab row as Windows makes it: each tab its caption's line and 7 px, 20 px at 11 px; each caption's
-// ink inside its tab.
-TEST_F(StyledWindow, TabsAreTwentyPixelsHighAtElevenPixels) {
+// The tab row as Windows makes it: each tab its caption's line and 7 px (20 px at the window's 11 px),
+// at each size the window's text takes; each caption's ink wholly inside its tab, clear of the tab's
+// frame, at 100 % and at 200 %. The captions are drawn in pure red, to tell them from the frames.
+TEST_F(StyledWindow, EachTabIsItsCaptionsLineAndSevenPixelsHighWithTheCaptionInsideIt) {
     auto* pages = new QTabWidget(&window);
     pages->setGeometry(0, 0, 563, 160);
     for (const char* caption :
          {"塔装耗材计算", "交易利润/除税计算器", "前台自动练生活技能", "仙玉充值\\买金计算"})
         pages->addTab(new QWidget, QString::fromUtf8(caption));
+    QPalette red = pages->palette();
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        red.setColor(role, Qt::red);
+    pages->setPalette(red);
     show();
     QTabBar* tabs = pages->tabBar();
     ASSERT_EQ(tabs->count(), 4);
-    const QImage image = tabs->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (int i = 0; i < tabs->count(); ++i) {
-        const QRect tab = tabs->tabRect(i);
-        EXPECT_EQ(tab.height(), 20) << "tab " << i;
-        int ink = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = tab.left() + 2; x < tab.right() - 1; ++x)
-                ink += qGray(image.pixel(x, y)) < 100 && tab.contains(x, y);
-        EXPECT_GT(ink, 20) << "tab " << i << "'s caption is drawn in it";
+    struct Row {
+        int pixels, tabHeight;
+    };
+    const Row rows[] = {{9, 18}, {11, 20}, {12, 21}, {13, 23}};
+    for (const Row& row : rows) {
+        pages->setFont(windowFont(row.pixels));
+        QCoreApplication::processEvents();
+        for (const int scale : {1, 2}) {
+            SCOPED_TRACE(std::to_string(row.pixels) + " px at " + std::to_string(100 * scale) + " %");
+            QImage image(tabs->size() * scale, QImage::Format_RGB32);
+            image.setDevicePixelRatio(scale);
+            image.fill(window.palette().color(QPalette::Window));
+            tabs->render(&image);
+            std::vector<int> inside(tabs->count(), 0);
+            int outside = 0;
+            QPoint firstOutside;
+            for (int dy = 0; dy < image.height(); ++dy)
+                for (int dx = 0; dx < image.width(); ++dx) {
+                    const QColor pixel = image.pixelColor(dx, dy);
+                    if (pixel.red() - std::max(pixel.green(), pixel.blue()) < 48)
+                        continue;
+                    const QPoint at(dx / scale, dy / scale);
+                    bool placed = false;
+                    for (int i = 0; i < tabs->count() && !placed; ++i)
+                        if (tabs->tabRect(i).adjusted(2, 2, -2, -2).contains(at)) {
+                            ++inside[i];
+                            placed = true;
+                        }
+                    if (!placed && outside++ == 0)
+                        firstOutside = at;
+                }
+            EXPECT_EQ(outside, 0) << "caption ink outside its tab, the first at (" << firstOutside.x() << ", "
+                                  << firstOutside.y() << ")";
+            for (int i = 0; i < tabs->count(); ++i) {
+                EXPECT_EQ(tabs->tabRect(i).height(), row.tabHeight) << "tab " << i;
+                EXPECT_GT(inside[i], 20 * scale * scale) << "tab " << i << "'s caption is drawn in it";
+            }
+        }
     }
 }
 
@@ -492,6 +675,59 @@ TEST_F(StyledWindow, TheStyleMeasuresAndEtchesCaptionsAsItDrawsThem) {
         EXPECT_GT(lightPixels(drawn(false)), 20) << "etched";
     else
         EXPECT_EQ(lightPixels(drawn(false)), 0) << "not etched";
+}
+
+// A disabled caption where the base style etches it: its light copy a pixel down and to the right, and
+// over it the caption's own strokes, whole: each pixel the caption inks half or more is as dark as it is
+// without the copy under it, but for the copy's light showing through its smoothing. At each size the
+// window's captions take, at 100 % and 200 %.
+TEST_F(StyledWindow, ADisabledCaptionIsDrawnWholeOverItsEtchedCopy) {
+    auto* button = new QPushButton(QString::fromUtf8("快速计算"), &window);
+    show();
+    QStyle* style = button->style();
+    if (!style->styleHint(QStyle::SH_EtchDisabledText))
+        GTEST_SKIP() << "the base style does not etch";
+    const QRect box(0, 0, 100, 30);
+    // Windows' classic colours: black text, the grey face, a white copy.
+    const QColor face(240, 240, 240);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, face);
+    palette.setColor(QPalette::ButtonText, Qt::black);  // enabled and disabled alike
+    for (const int pixels : {9, 11, 12, 13}) {
+        for (const int scale : {1, 2}) {
+            SCOPED_TRACE(std::to_string(pixels) + " px at " + std::to_string(100 * scale) + " %");
+            // Enabled (the caption alone), or disabled with a white copy.
+            const auto drawn = [&](bool enabled) {
+                QPalette colours = palette;
+                colours.setColor(QPalette::Light, Qt::white);
+                QImage canvas(box.size() * scale, QImage::Format_RGB32);
+                canvas.setDevicePixelRatio(scale);
+                canvas.fill(face);
+                QPainter painter(&canvas);
+                painter.setFont(windowFont(pixels, true));
+                style->drawItemText(&painter, box, Qt::AlignCenter, colours, enabled, button->text(),
+                                    QPalette::ButtonText);
+                return canvas;
+            };
+            const QImage alone = drawn(true);
+            const QImage etched = drawn(false);
+            // A stroke pixel inked half or more is at most half as light over the white copy: 8 levels.
+            int strokes = 0, lost = 0, copy = 0;
+            for (int y = 0; y < alone.height(); ++y)
+                for (int x = 0; x < alone.width(); ++x) {
+                    const int grey = qGray(alone.pixel(x, y));
+                    const int etchedGrey = qGray(etched.pixel(x, y));
+                    copy += etchedGrey > 244;
+                    if (grey > 120)
+                        continue;
+                    ++strokes;
+                    lost += etchedGrey > grey + 10;
+                }
+            EXPECT_GT(strokes, 4 * scale * scale) << "the caption is drawn";
+            EXPECT_EQ(lost, 0) << "strokes covered by the light copy";
+            EXPECT_GT(copy, 4 * scale * scale) << "the light copy shows";
+        }
+    }
 }
 
 // Group boxes, tab bars and buttons made under the window after the style was applied get it too.

@@ -152,8 +152,11 @@ const QColor kSecondHint(171, 69, 51);
 
 const QString kWaylandNote = QString::fromUtf8(clicker::kXWaylandNote.data(), clicker::kXWaylandNote.size());
 
+// The rows left free between a note and what lies above, below or beside it on the page.
+constexpr int kNoteGap = 2;
+
 // A note of the clicker's page: on the page, red, read by screen readers, its whole text inside it, and
-// clear of every other control of the page and of the other notes.
+// clear of every other control of the page and of the other notes by the gap: touching is too close.
 void expectReadableNote(TForm1& form, const forms::Label& note, const QString& text) {
     auto& page = *form.findChild<QWidget*>(QStringLiteral("ts1"));
     form.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentWidget(&page);
@@ -171,8 +174,10 @@ void expectReadableNote(TForm1& form, const forms::Label& note, const QString& t
         auto* other = qobject_cast<QWidget*>(child);
         if (other == nullptr || other == &note || other->isHidden())
             continue;
-        EXPECT_FALSE(other->geometry().intersects(note.geometry()))
-            << note.objectName().toStdString() << " overlaps " << other->objectName().toStdString();
+        EXPECT_FALSE(
+            other->geometry().adjusted(-kNoteGap, -kNoteGap, kNoteGap, kNoteGap).intersects(note.geometry()))
+            << note.objectName().toStdString() << " is within " << kNoteGap << " px of "
+            << other->objectName().toStdString();
     }
 }
 
@@ -302,6 +307,110 @@ TEST(ClickerNotes, AWaylandSessionIsToldByEitherVariable) {
     }
 }
 
+// ---- where the notes go on the page ----
+
+// A note as the page lays it out: where it lies and its characters' pixel size.
+struct PlacedNote {
+    QRect rect;
+    int pixels = 0;
+    friend bool operator==(const PlacedNote&, const PlacedNote&) = default;
+};
+void PrintTo(const PlacedNote& note, std::ostream* out) {
+    *out << "(" << note.rect.x() << ", " << note.rect.y() << ") " << note.rect.width() << " x "
+         << note.rect.height() << " at " << note.pixels << " px";
+}
+
+// The notes of a window without a back end (its own note taken away), shown on the clicker's page,
+// with the notes given, in this order; each note's text is that many Chinese characters, which advance
+// by the window's rule whatever the face (12 px at 11 px: 21 to a line of grp3's 255 px).
+struct NotedPage {
+    TForm1 form;
+    support::Controls controls{form};
+    std::vector<std::string> names;
+
+    explicit NotedPage(const std::vector<int>& characters) {
+        controls.setClickerNote("clickerUnavailable", {});
+        controls.showPage("ts1");
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        for (int count : characters)
+            add(count);
+    }
+    void add(int characters) {
+        std::string text;
+        for (int i = 0; i < characters; ++i)
+            text += i % 2 == 0 ? "注" : "意";
+        names.push_back("clickerNote" + std::to_string(names.size() + 1));
+        controls.setClickerNote(names.back().c_str(), text);
+    }
+    std::vector<PlacedNote> placed() const {
+        std::vector<PlacedNote> notes;
+        for (const std::string& name : names)
+            if (auto* note = form.findChild<forms::Label*>(QString::fromStdString(name)))
+                notes.push_back({note->geometry(), note->font().pixelSize()});
+        return notes;
+    }
+};
+
+// The room for notes lies under grp3 (rows 252 to 286 of the 287 of the page, 255 wide) and under the
+// usage text (rows 277 to 286, 275 wide). Notes that fit there at the page's own 11 px keep it, to the
+// last row; only where they do not are they set smaller, all at the largest size at which they fit, in
+// order down the room under grp3, the next note beside it under the usage text. A line is 13 px high at
+// 11 px, 12 at 10, 11 at 9, 10 at 8, and the notes lie 2 px apart.
+TEST(ClickerNotes, NotesThatFitKeepThePagesCharactersTheOthersTheLargestThatFits) {
+    struct Row {
+        const char* what;
+        std::vector<int> characters;  // of each note, in order
+        std::vector<PlacedNote> placed;
+    };
+    const Row rows[] = {
+        {"a note of one line", {10}, {{{12, 252, 255, 13}, 11}}},
+        {"a note of two lines", {30}, {{{12, 252, 255, 26}, 11}}},
+        {"two notes of a line each", {10, 21}, {{{12, 252, 255, 13}, 11}, {{12, 267, 255, 13}, 11}}},
+        {"three lines at 11 px, two at 10 px", {44}, {{{12, 252, 255, 24}, 10}}},
+        {"a line and two: to the last row at 9 px",
+         {10, 30},
+         {{{12, 252, 255, 11}, 9}, {{12, 265, 255, 22}, 9}}},
+        {"three lines of notes at 8 px",
+         {10, 10, 10},
+         {{{12, 252, 255, 10}, 8}, {{12, 264, 255, 10}, 8}, {{12, 276, 255, 10}, 8}}},
+        {"the fourth under the usage text",
+         {10, 10, 10, 10},
+         {{{12, 252, 255, 10}, 8},
+          {{12, 264, 255, 10}, 8},
+          {{12, 276, 255, 10}, 8},
+          {{276, 277, 275, 10}, 8}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        NotedPage page(row.characters);
+        ASSERT_EQ(page.controls.widget("ts1").size(), QSize(559, 287));
+        EXPECT_EQ(page.placed(), row.placed);
+        for (const std::string& name : page.names) {
+            auto& note = page.controls.label(name.c_str());
+            expectReadableNote(page.form, note, note.caption());
+        }
+    }
+}
+
+// A note that goes leaves the others where a page with only them would have them: they close up, and
+// grow back to the page's characters where they now fit.
+TEST(ClickerNotes, WhenANoteGoesTheOthersAreLaidOutAsIfItHadNeverBeen) {
+    const std::vector<int> sets[] = {{10, 30}, {10, 10, 10, 10}, {44, 10}};
+    for (const std::vector<int>& characters : sets) {
+        for (std::size_t gone = 0; gone < characters.size(); ++gone) {
+            SCOPED_TRACE(::testing::PrintToString(characters) + " without note " + std::to_string(gone + 1));
+            NotedPage page(characters);
+            EXPECT_TRUE(page.controls.setClickerNote(page.names[gone].c_str(), {}));
+            EXPECT_EQ(page.form.findChild<forms::Label*>(QString::fromStdString(page.names[gone])), nullptr);
+            std::vector<int> rest = characters;
+            rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(gone));
+            const NotedPage fresh(rest);
+            EXPECT_EQ(page.placed(), fresh.placed());
+        }
+    }
+}
+
 // ---- what the back end reports: the game's standing and the failed calls ----
 
 using support::DesktopLog;
@@ -361,6 +470,11 @@ TEST(ClickerNotes, AnElevatedGameIsToldBesideAHeldKey) {
     desk.holdElsewhere(kVkDelete);
     TForm1 form(&desk);
     support::Controls controls(form);
+    // The window is up with the clicker's page in front, where the player typed the two numbers, when
+    // the cycle starts.
+    controls.showPage("ts1");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     desk.placeCursor(desktop::Point{5, 6});
     ASSERT_TRUE(desk.pressKey(kVkPrior));
     ASSERT_TRUE(desk.pressKey(kVkNext));

@@ -1,10 +1,13 @@
 // The component layer on real widgets: change events, length limit, key-press filtering, input-method
 // text, Tab entry, timers, the error guard and the boxes.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -580,6 +583,69 @@ TEST(FontSmoothing, XftAntialiasIsReadFromTheDisplaysResources) {
         EXPECT_EQ(look::xftAntialias(QByteArray(row.resources)), row.antialias) << row.what;
 }
 
+// What the player reads in a box, whichever platform theme Qt runs with (ctest runs this suite again on
+// GTK's, message_box_gtk): the message once, in the program's own label, with Qt's label hidden under it,
+// and one button that reads 确定, with no icon and no mnemonic; for the plain message and the error box.
+TEST(MessageBox, ShowsItsTextOnceAndOnePlainOkButton) {
+    forms::setApplicationTitle(QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1"));
+    // What the theme itself gives a box's OK button (GTK's: a mnemonic); on GTK's it must not be 确定
+    // already, or the run would show nothing.
+    {
+        QMessageBox plain(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
+        const QString themes = plain.button(QMessageBox::Ok)->text();
+        std::printf("the platform theme's OK: %s\n", qPrintable(themes));
+        if (qEnvironmentVariable("CALC_EXPECT_PLATFORM_THEME") == QLatin1String("gtk3")) {
+            ASSERT_NE(themes, QString::fromUtf8("确定")) << "GTK's platform theme is not in effect";
+        }
+    }
+    struct Row {
+        const char* what;
+        std::function<void()> open;
+        QString shown;
+    };
+    const Row rows[] = {
+        {"a message", [] { forms::showMessage(QString::fromUtf8("请输入背包内工具总数")); },
+         QString::fromUtf8("请输入背包内工具总数")},
+        {"an error", [] { forms::showErrorBox(QStringLiteral("'x' is not a valid integer value")); },
+         QStringLiteral("'x' is not a valid integer value.")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        bool seen = false;
+        QStringList texts, labels;
+        QStringList buttons;
+        bool iconless = true;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            if (!seen) {
+                seen = true;
+                for (const QLabel* label : box->findChildren<QLabel*>()) {
+                    if (label->isVisible() && !label->text().isEmpty()) {
+                        texts << label->text();
+                        labels << label->objectName();
+                    }
+                }
+                for (const QAbstractButton* button : box->buttons()) {
+                    buttons << button->text();
+                    iconless = iconless && button->icon().isNull();
+                }
+            }
+            box->reject();
+        });
+        poll.start(5);
+        row.open();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(texts, QStringList{row.shown})
+            << "labels shown: " << labels.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(labels, QStringList{QStringLiteral("messageText")});
+        EXPECT_EQ(buttons, QStringList{QString::fromUtf8("确定")});
+        EXPECT_TRUE(iconless) << "the button has an icon";
+    }
+}
+
 TEST(ErrorBoxText, FullStopOnlyAfterCharactersSortingAfterIt) {
     EXPECT_EQ(forms::errorBoxText("Invalid floating point operation"), "Invalid floating point operation.");
     EXPECT_EQ(forms::errorBoxText("ends with a stop."), "ends with a stop.");
@@ -946,6 +1012,10 @@ TEST(Palette, TheDesktopsColoursOnlyWhereEveryCaptionColourReadsOnThem) {
         {"Windows high contrast black", palette("#000000", "#000000", "#ffffff", "#000000", "#ffff00"),
          false},
         {"a mid-grey face", palette("#a0a0a0", "#ffffff", "#000000", "#a0a0a0", "#0000ff"), false},
+        {"a light face with dark edit boxes", palette("#efefef", "#2b2b2b", "#000000", "#efefef", "#0000ff"),
+         false},
+        {"a light face with dark buttons", palette("#efefef", "#ffffff", "#000000", "#2b2b2b", "#0000ff"),
+         false},
     };
     const char* const names[] = {"blue", "fuchsia", "red", "maroon", "purple", "navy", "hot-track"};
     for (const Row& row : rows) {
@@ -958,6 +1028,17 @@ TEST(Palette, TheDesktopsColoursOnlyWhereEveryCaptionColourReadsOnThem) {
             EXPECT_EQ(taken.color(QPalette::Base), QColor(Qt::white));
             EXPECT_EQ(taken.color(QPalette::WindowText), QColor(Qt::black));
             EXPECT_EQ(taken.color(QPalette::ButtonText), QColor(Qt::black));
+            // A disabled box (the clicker's two numbers while it runs) takes the face's grey, as on
+            // Windows, and greys its text; drawn so too.
+            EXPECT_EQ(taken.color(QPalette::Disabled, QPalette::Base), QColor(240, 240, 240));
+            EXPECT_EQ(taken.color(QPalette::Disabled, QPalette::Text), QColor(109, 109, 109));
+            QLineEdit box(QStringLiteral("12"));
+            box.setPalette(taken);
+            box.setEnabled(false);
+            box.resize(60, 21);
+            const QImage drawn = box.grab().toImage();
+            EXPECT_EQ(drawn.pixelColor(drawn.width() - 6, drawn.height() / 2), QColor(240, 240, 240))
+                << "the disabled box's inside";
         }
         EXPECT_GE(look::contrastRatio(taken.color(QPalette::WindowText), taken.color(QPalette::Window)), 4.5);
         const std::vector<QColor> colours = look::fixedCaptionColours(taken, link);

@@ -47,6 +47,11 @@ if(CALC_DESKTOP_BACKEND STREQUAL "x11" AND CALC_WITH_QT)
   # The window on a dark GTK theme, read from a screenshot (skipped without Qt's gtk3 platform theme).
   add_test(NAME dark_theme COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dark_theme.sh $<TARGET_FILE:Project1>)
   set_tests_properties(dark_theme PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 200)
+  # The message boxes on GTK's platform theme, on X11 as a GTK desktop runs Qt: one label of text and a
+  # plain 确定 button (skipped without the theme).
+  add_test(NAME message_box_gtk COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/on_gtk_theme.sh $<TARGET_FILE:forms_test>
+                                        --gtest_filter=MessageBox.*)
+  set_tests_properties(message_box_gtk PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 ENVIRONMENT QT_QPA_PLATFORM=xcb)
 endif()
 calc_add_test(hostile_input_test SOURCES hostile_input_test.cpp LIBS Unit1 WIDGETS ONE_PROCESS)
 

@@ -289,6 +289,66 @@ TEST_F(WindowFixture, EveryShownBoxHasANameOfItsOwnForScreenReaders) {
             << result;
 }
 
+// Each box's spoken name, written out: the title over its column or before it on its row, then the unit
+// to its right (after "："), or, where the box stands inside one caption, that caption's title and, in
+// "（…）", the unit after the box. A name given to the wrong box of its row (material ⑴'s price for
+// material ⑵'s, the jade page's gold for its silver) fails here.
+TEST_F(WindowFixture, EachShownBoxCarriesTheNameOfItsOwnColumnAndUnit) {
+    const std::map<std::string, const char*> expected = {
+        // TabSheet1: Label1's three columns over Edit1, Edit2, Edit10; Label2 before the row of Label3's
+        // columns; Label4's columns over Edit5, Edit6 with Label11 and Label9 after them.
+        {"Edit1", "全部熟练度"},
+        {"Edit2", "已完成熟练度"},
+        {"Edit10", "完成1件装备增熟练度"},
+        {"Edit3", "生产1件装备所需材料⑴数量"},
+        {"Edit4", "生产1件装备所需材料⑵数量"},
+        {"Edit5", "材料⑴单价：银"},
+        {"Edit6", "材料⑵单价：银"},
+        {"Edit7", "这件装备卖NPC价格：银"},
+        {"Edit8", "1手玉=？金"},
+        // TabSheet2: four amounts of brick, gold, silver and copper, each under its title.
+        {"Edit9", "需要摆摊的物品单价：砖"},
+        {"Edit11", "需要摆摊的物品单价：金"},
+        {"Edit12", "需要摆摊的物品单价：银"},
+        {"Edit13", "需要摆摊的物品单价：铜"},
+        {"Edit14", "成功交易后你所获得：砖"},
+        {"Edit15", "成功交易后你所获得：金"},
+        {"Edit16", "成功交易后你所获得：银"},
+        {"Edit17", "成功交易后你所获得：铜"},
+        {"Edit19", "需要收购的物品单价：砖"},
+        {"Edit20", "需要收购的物品单价：金"},
+        {"Edit21", "需要收购的物品单价：银"},
+        {"Edit22", "需要收购的物品单价：铜"},
+        {"Edit23", "成功收购后你得支付：砖"},
+        {"Edit24", "成功收购后你得支付：金"},
+        {"Edit25", "成功收购后你得支付：银"},
+        {"Edit26", "成功收购后你得支付：铜"},
+        {"Edit27", "如果是相同物品你将从中获得利润：砖"},
+        {"Edit28", "如果是相同物品你将从中获得利润：金"},
+        {"Edit29", "如果是相同物品你将从中获得利润：银"},
+        {"Edit30", "如果是相同物品你将从中获得利润：铜"},
+        // ts1: each box inside its caption, between the title and the unit.
+        {"Edit39", "制作20件装备所需时间（秒）"},
+        {"Edit40", "工具个数（个）"},
+        // ts2: lbl10 over both of Edit42 (lbl11, gold) and Edit43 (lbl12, silver).
+        {"Edit41", "仙玉充值打折(如9.1折)"},
+        {"Edit42", "1手仙玉能换多少游戏币：金"},
+        {"Edit43", "1手仙玉能换多少游戏币：银"},
+        {"Edit44", "准备买入多少手仙玉（1手=100仙玉）：手"},
+        {"Edit53", "100元能买多少金【以您所了解的金价】：砖"},
+    };
+    std::set<std::string> shown;
+    for (const forms::Edit* box : form.findChildren<forms::Edit*>())
+        if (!box->isHidden())
+            shown.insert(box->objectName().toStdString());
+    std::set<std::string> listed;
+    for (const auto& [name, spoken] : expected) {
+        listed.insert(name);
+        EXPECT_EQ(edit(name.c_str()).accessibleName(), QString::fromUtf8(spoken)) << name;
+    }
+    EXPECT_EQ(shown, listed) << "every shown box, and only those, has its row above";
+}
+
 // A box's spoken name is what its page shows beside it: read left to right, each piece of the name is two
 // characters or more of a caption of the page, or one character that stands alone in a caption (a unit:
 // any single character would match somewhere), joined by "：" or set in "（…）". A caption changed in

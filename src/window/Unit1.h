@@ -88,6 +88,9 @@ public:
     void tmr3Timer();
     void tmr4Timer();
     void tmr5Timer();
+    // Shows the clicker page's note of this name (what cannot work here, at the page's foot) with this
+    // text, or takes it away when the text is empty; false when the page was already so.
+    bool setClickerNote(const char* name, std::string_view text);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -148,9 +151,6 @@ private:
     // The page's notes on what cannot work here, in the free room at the foot of the page
     // (clicker_notes.cpp).
     void addClickerNote(const char* name, std::string_view text);
-    // Shows the named note with this text, or takes it away when the text is empty; false when the page
-    // was already so.
-    bool setClickerNote(const char* name, std::string_view text);
     void layClickerNotes();
     std::vector<forms::Label*> m_clickerNotes;
     // What keeps each hot key (kHotKeys' order) from this window, as the last registration found it.

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 #include "Unit1.h"
 #include "clicker_variables.h"
@@ -47,6 +48,12 @@ public:
     std::int32_t& CycleTicks() const { return variables().CycleTicks; }
     std::int32_t& ElapsedTicks() const { return variables().ElapsedTicks; }
     clicker::ElapsedWording& ClickerState() const { return variables().ClickerState; }
+
+    // Shows the clicker page's note of this name with this text, or takes it away when the text is
+    // empty, as the clicker's handlers do; false when the page was already so.
+    bool setClickerNote(const char* name, std::string_view text) const {
+        return m_form.setClickerNote(name, text);
+    }
 
     // The page at this index of PageControl1 (0 crafting, 1 stall, 2 clicker, 3 jade), as a click on its
     // tab shows it.
