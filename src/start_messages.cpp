@@ -18,7 +18,7 @@ void toStandardError() {
     qSetMessagePattern(QStringLiteral("%{if-category}%{category}: %{endif}%{message}"));
 }
 
-bool displayReachable(const char* program) {
+bool displayReachable() {
 #if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
     if (std::getenv("QT_QPA_PLATFORM") != nullptr)
         return true;
@@ -26,14 +26,12 @@ bool displayReachable(const char* program) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0'))
         return true;
-    // The program as it was started: /usr/bin's Project1 from the PATH, or a build's by its path.
-    std::fprintf(stderr,
-                 "Project1: no display found (DISPLAY is not set); start it from a desktop session, "
-                 "or under a virtual one with: xvfb-run %s\n",
-                 program != nullptr && *program != '\0' ? program : "Project1");
+    std::fputs(
+        "Project1: no display found (DISPLAY is not set); start it from a desktop session, "
+        "or under a virtual one with: xvfb-run ./build/default/src/Project1\n",
+        stderr);
     return false;
 #else
-    (void)program;
     return true;
 #endif
 }
