@@ -436,6 +436,12 @@ DrawnOnceAndByTheLayout boldInk(const QFont& font, int scale) {
 // engine makes is not either; Wine's free Tahoma Bold (Tahoma's regular outlines with bold advances) is.
 // At each size the window's text takes, at 100 % and 200 %.
 TEST(BoldCaptions, OnlyAFaceThatDrawsNoHeavierIsEmboldened) {
+#ifdef Q_OS_WIN
+    // The rows are the faces fontconfig gives; under Wine the Chinese families are the prefix's font
+    // substitutes and its font engine makes the bold differently, so the rows' expectations do not hold
+    // there (AreBoldThroughout checks the bold captions on Windows).
+    GTEST_SKIP() << "the rows describe fontconfig's faces";
+#endif
     // Whether the faces found are the ones the row is about.
     using Faces = std::function<bool(const QRawFont& bold, const QRawFont& regular)>;
     struct Row {
