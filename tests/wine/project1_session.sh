@@ -294,7 +294,7 @@ import -window root "$work/after-cycle.png"
 # The player at the window during a run: N = 2, M = 3, and before each renewal the player brings this
 # window to the front, clicks into 已完成熟练度 (Edit2) on the first page and types 7. The renewal's key 1
 # still reaches the game, whose window the back end brings to the front first, and the box holds only
-# what the player typed.
+# what the player typed (the box itself is checked by the X11 test).
 xdotool windowraise "$window"
 xdotool windowfocus --sync "$window"
 show_page 3
