@@ -239,15 +239,21 @@ if [ -n "$box" ]; then
   check "confirmation box closed by Return" "$(xwininfo -id "$box" 2>/dev/null | grep -c IsViewable || true)" 0
 fi
 
+# set_cycle N M: the clicker's seconds per tool into Edit39 and its number of tools into Edit40, each box
+# selected by a double click and typed over, as a player does.
+set_cycle() {
+  local name text
+  for box_and_text in "Edit39 $1" "Edit40 $2"; do
+    read -r name text <<<"$box_and_text"
+    centre_of "$name"
+    xdotool mousemove --sync $((origin_x + cx)) $((origin_y + cy)) click --repeat 2 --delay 80 1
+    xdotool type --delay 60 "$text"
+  done
+}
 # The clicker: N = 1 second per tool into Edit39, M = 2 tools into Edit40.
 xdotool windowfocus --sync "$window"
 show_page 3
-for box_and_text in "Edit39 1" "Edit40 2"; do
-  read -r name text <<<"$box_and_text"
-  centre_of "$name"
-  xdotool mousemove --sync $((origin_x + cx)) $((origin_y + cy)) click --repeat 2 --delay 80 1
-  xdotool type --delay 60 "$text"
-done
+set_cycle 1 2
 sleep 0.3
 import -window "$window" "$work/clicker.png"
 
@@ -298,12 +304,7 @@ import -window root "$work/after-cycle.png"
 xdotool windowraise "$window"
 xdotool windowfocus --sync "$window"
 show_page 3
-for box_and_text in "Edit39 2" "Edit40 3"; do
-  read -r name text <<<"$box_and_text"
-  centre_of "$name"
-  xdotool mousemove --sync $((origin_x + cx)) $((origin_y + cy)) click --repeat 2 --delay 80 1
-  xdotool type --delay 60 "$text"
-done
+set_cycle 2 3
 show_page 1
 centre_of Edit2
 edit2_x=$((origin_x + cx)) edit2_y=$((origin_y + cy))
