@@ -173,4 +173,10 @@ void applyWindowFont(QWidget& window, int pixelSize) {
     window.setFont(font);
 }
 
+ApplicationFontWhile::ApplicationFontWhile(const QFont& font) : m_before(QApplication::font()) {
+    QApplication::setFont(font);
+}
+
+ApplicationFontWhile::~ApplicationFontWhile() { QApplication::setFont(m_before); }
+
 }  // namespace look

@@ -2,6 +2,7 @@
 // The window description gives controls their own colour and character height through two dynamic
 // properties: "textColor" (a colour word) and "pixelSize" (an int). applyLook() puts them into effect.
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 #include <QString>
 
@@ -49,5 +50,19 @@ void chooseScaleRounding();
 // The window's font: Tahoma where present, else the closest Latin sans, then the Chinese family that
 // the caption layout draws Chinese text with (look/caption_layout.h).
 void applyWindowFont(QWidget& window, int pixelSize);
+
+// The application's font is the given one while this lives, and what it was before afterwards: widgets
+// made without a parent meanwhile start in that font, and keep it without a change (nor the re-layout
+// that a change costs) when they join a window of that font.
+class ApplicationFontWhile {
+public:
+    explicit ApplicationFontWhile(const QFont& font);
+    ~ApplicationFontWhile();
+    ApplicationFontWhile(const ApplicationFontWhile&) = delete;
+    ApplicationFontWhile& operator=(const ApplicationFontWhile&) = delete;
+
+private:
+    QFont m_before;
+};
 
 }  // namespace look
