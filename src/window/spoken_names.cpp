@@ -34,21 +34,20 @@ QString column(const forms::Label& label, int index) {
     const auto blank = [&text](qsizetype i) {
         return i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QChar(0x3000));
     };
+    // The caption is trimmed and each gap taken whole, so no column is empty.
     QStringList columns;
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size();) {
+    for (qsizetype i = 0; i < text.size();) {
         qsizetype end = i;
         while (blank(end))
             ++end;
-        if (i == text.size() || end - i >= 2) {
-            if (i > start)
-                columns << text.mid(start, i - start);
-            start = std::max(end, i + 1);
-            i = start;
-        } else {
-            i = end > i ? end : i + 1;
+        if (end - i >= 2) {
+            columns << text.mid(start, i - start);
+            start = end;
         }
+        i = std::max(end, i + 1);
     }
+    columns << text.mid(start);
     return words(columns.value(index));
 }
 
