@@ -844,6 +844,53 @@ TEST_F(X11ClickerTest, AHotKeyTheKeyboardLacksIsNamedAsMissing) {
         QStringLiteral("lansha.desktop: hot key PageUp: no key of the keyboard map gives it (keysym Prior)"));
 }
 
+// A layout change that takes a hot key away while the window is open (the player switches to a layout
+// without PageUp) is named on the page as missing. When the key comes back with the next change, the
+// page stops naming it as soon as the key acts again, or as soon as the page asks for the keys again
+// (shown, activated). The other keys act throughout.
+TEST_F(X11ClickerTest, AHotKeyALayoutChangeTakesAwayIsNamedUntilItIsHadAgain) {
+    auto form = openWindow();
+    const auto missing = [&] { return form->findChild<QLabel*>(QStringLiteral("clickerMissingKeys")); };
+    const QString pageUpMissing = QString::fromUtf8("注意：当前键盘布局里没有PageUp键，按不了。");
+    ASSERT_EQ(missing(), nullptr);
+
+    std::vector<Player::MapRow> rows = m_player->takeOffKeyboard(kPrior);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return missing() != nullptr && missing()->text() == pageUpMissing; }))
+        << "the lost key is named";
+    m_player->moveTo(kBagX, kBagY);
+    m_player->hold(kNext, 80);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit37") == QString::number(kBagX); }))
+        << "PageDown still acts";
+
+    // Back with the next change: the first press acts and the note goes.
+    m_player->putBack(rows);
+    m_player->moveTo(13, 14);
+    bool acted = false;
+    for (int attempt = 0; attempt < 20 && !acted; ++attempt) {
+        m_player->hold(kPrior, 80);
+        acted = QTest::qWaitFor([&] { return text(*form, "Edit35") == "13"; }, 250);
+    }
+    EXPECT_TRUE(acted) << "PageUp acts again";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return missing() == nullptr; })) << "no note of a key that acts";
+
+    // Lost and given back again; this time the page's own asking finds it had.
+    rows = m_player->takeOffKeyboard(kPrior);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return missing() != nullptr; }));
+    m_player->putBack(rows);
+    auto* pages = form->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_NE(pages, nullptr);
+    const int clicker = pages->indexOf(form->findChild<QWidget*>(QStringLiteral("ts1")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            pages->setCurrentIndex((clicker + 1) % pages->count());
+            pages->setCurrentIndex(clicker);
+            return missing() == nullptr;
+        },
+        5000))
+        << "showing the page finds PageUp had again";
+}
+
 TEST_F(X11ClickerTest, UnderAWaylandSessionThePageSaysWhichWindowsTheInputReaches) {
     EXPECT_FALSE(m_native.situation.waylandSession) << "a plain X11 session";
     const QString expected = QString::fromUtf8(clicker::kXWaylandNote.data(), clicker::kXWaylandNote.size());

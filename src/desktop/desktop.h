@@ -104,6 +104,7 @@ struct Failure {
     std::int64_t code = 0;         // the system's error code: GetLastError, the X error code
     std::string detail;            // what failed, in plain English, naming the key, for the log
     bool keyMissing = false;       // RegisterHotKey: no key of the keyboard gives it (its layout lacks it)
+    bool keyStillHad = false;      // RegisterHotKey: only a further key that gives it failed (the keypad's)
 };
 
 // Receives the back end's failures on the thread that made the failing call; it must not throw.

@@ -283,7 +283,7 @@ bool X11Desktop::grab(Registration& registration) {
 
     // One report for the key, naming it and the lock states whose grab failed.
     auto grabAll = [&](const std::vector<xcb_keycode_t>& keycodes, const std::vector<std::uint16_t>& locks,
-                       const std::string& keyWords) {
+                       const std::string& keyWords, bool keypad) {
         std::vector<xcb_void_cookie_t> cookies;
         std::vector<Grab> tried;
         for (const xcb_keycode_t code : keycodes)
@@ -319,7 +319,8 @@ bool X11Desktop::grab(Registration& registration) {
                 "hot key " + keyWords +
                     (allTaken ? ": another X client holds it (BadAccess)"
                               : ": the grab failed with X error " + std::to_string(firstError)) +
-                    " with " + failedStates});
+                    " with " + failedStates,
+                false, keypad});
         return false;
     };
 
@@ -329,7 +330,8 @@ bool X11Desktop::grab(Registration& registration) {
                 "hot key " + name + ": no key of the keyboard map gives it (keysym " + key->keysymName + ")",
                 true});
     if (mainKeys.empty() ||
-        !grabAll(mainKeys, lockCombinations({XCB_MOD_MASK_LOCK, m_numLockMask, m_scrollLockMask}), name)) {
+        !grabAll(mainKeys, lockCombinations({XCB_MOD_MASK_LOCK, m_numLockMask, m_scrollLockMask}), name,
+                 false)) {
         ungrab(registration);
         xcb_flush(m_connection);
         return false;
@@ -337,7 +339,7 @@ bool X11Desktop::grab(Registration& registration) {
     // The keypad key only acts as this key while NumLock is off; with NumLock on it types a digit.
     // Another client holding it takes nothing from the main key (its failure goes to the log only).
     grabAll(keycodesOf(key->keypadKeysym), lockCombinations({XCB_MOD_MASK_LOCK, m_scrollLockMask}),
-            "keypad " + name);
+            "keypad " + name, true);
     xcb_flush(m_connection);
     return true;
 }
@@ -352,8 +354,12 @@ bool X11Desktop::registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::
                                 std::uint32_t virtualKey) {
     // Grabs are per client, and this process is one client: a key that another window of ours holds is
     // as taken as one held by another program.
-    for (const Registration& other : m_registrations)
+    for (Registration& other : m_registrations)
         if (other.virtualKey == virtualKey && other.modifiers == modifiers) {
+            // The same key asked again: had already, or lost in a change of the keyboard mapping (the
+            // registration stays, and each further change tries it again), and tried once more now.
+            if (other.receiver == &receiver && other.id == id)
+                return !other.grabs.empty() || grab(other);
             report(
                 {Failure::Call::RegisterHotKey, virtualKey, true, 0,
                  "hot key " + std::string(keyName(virtualKey)) + ": held by another window of this program"});
@@ -388,7 +394,8 @@ void X11Desktop::remap() {
     for (Registration& registration : m_registrations)
         ungrab(registration);
     findLockMasks();
-    // A key that now maps to a keycode someone else holds is lost until the next change.
+    // A key that the new mapping lacks, or gives to a keycode someone else holds, is lost (reported)
+    // until the next change, or until it is registered again.
     for (Registration& registration : m_registrations)
         grab(registration);
     xcb_flush(m_connection);

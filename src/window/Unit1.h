@@ -156,6 +156,9 @@ private:
     // What keeps each hot key (kHotKeys' order) from this window, as the last registration found it.
     enum class KeyStanding { NotTried, Had, Taken, Missing, Failed };
     std::array<KeyStanding, 5> m_keyStandings{};
+    KeyStanding standingAfter(const desktop::Failure& failure);
+    // The notes on the keys that are not had, from m_keyStandings.
+    void showKeyStandings();
     std::int64_t m_keyFailureCode = 0;  // the system's code of the first key that failed otherwise
     // The keys pressed while another program held the keyboard, until each acts again.
     std::array<bool, 5> m_blockedKeys{};

@@ -80,8 +80,22 @@ void TForm1::takeHotKeys() {
                     m_keyFailureCode = failure.code;
     }
     m_registrationFailures.clear();
-    if (!changed)
-        return;
+    if (changed)
+        showKeyStandings();
+}
+
+// What a failure says of its key: held by another program, missing from the layout, or failed otherwise.
+TForm1::KeyStanding TForm1::standingAfter(const desktop::Failure& failure) {
+    if (failure.keyMissing)
+        return KeyStanding::Missing;
+    if (failure.keyTaken)
+        return KeyStanding::Taken;
+    if (m_keyFailureCode == 0)
+        m_keyFailureCode = failure.code;
+    return KeyStanding::Failed;
+}
+
+void TForm1::showKeyStandings() {
     std::array<bool, 5> notTaken{}, failed{}, missing{};
     for (std::size_t i = 0; i < m_keyStandings.size(); ++i) {
         notTaken[i] = m_keyStandings[i] != KeyStanding::Taken;
@@ -99,12 +113,20 @@ void TForm1::showBlockedKeys() {
 
 void TForm1::hotKey(std::int32_t id) noexcept {
     forms::guarded([&] {
-        // A key that acts again was not blocked this time: the page no longer speaks of it.
-        for (std::size_t i = 0; i < HotKeyIds.size(); ++i)
-            if (HotKeyIds[i] == id && m_blockedKeys[i]) {
+        // A key that acts again was not blocked this time, and is had (a keyboard mapping that lost it
+        // has given it back): the page no longer speaks of it.
+        for (std::size_t i = 0; i < HotKeyIds.size(); ++i) {
+            if (HotKeyIds[i] != id)
+                continue;
+            if (m_blockedKeys[i]) {
                 m_blockedKeys[i] = false;
                 showBlockedKeys();
             }
+            if (m_keyStandings[i] != KeyStanding::Had) {
+                m_keyStandings[i] = KeyStanding::Had;
+                showKeyStandings();
+            }
+        }
         WMHotKey(id);
     });
 }
@@ -120,14 +142,21 @@ void TForm1::failed(const desktop::Failure& failure) noexcept {
             return;
         }
         bool logged = true;
-        if (failure.call == desktop::Failure::Call::Input) {
+        const auto key = std::find(clicker::kHotKeys.begin(), clicker::kHotKeys.end(), failure.virtualKey);
+        const std::size_t keyIndex = static_cast<std::size_t>(key - clicker::kHotKeys.begin());
+        if (failure.call == desktop::Failure::Call::RegisterHotKey) {
+            // A key had until the keyboard mapping changed (another layout), and lost with it.
+            if (key != clicker::kHotKeys.end() && !failure.keyStillHad &&
+                m_keyStandings[keyIndex] == KeyStanding::Had) {
+                m_keyStandings[keyIndex] = standingAfter(failure);
+                showKeyStandings();
+            }
+        } else if (failure.call == desktop::Failure::Call::Input) {
             // Refused input comes again with every event of the cycle: logged when the page first shows it.
             logged = setClickerNote("clickerInputRefused", clicker::inputRefusedNote(failure.code));
         } else if (failure.call == desktop::Failure::Call::HotKeyBlocked) {
-            const auto key =
-                std::find(clicker::kHotKeys.begin(), clicker::kHotKeys.end(), failure.virtualKey);
             if (key != clicker::kHotKeys.end()) {
-                m_blockedKeys[static_cast<std::size_t>(key - clicker::kHotKeys.begin())] = true;
+                m_blockedKeys[keyIndex] = true;
                 showBlockedKeys();
             }
         } else if (failure.call == desktop::Failure::Call::OwnWindow) {
