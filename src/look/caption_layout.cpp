@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QRawFont>
 #include <QScreen>
@@ -169,6 +170,69 @@ double drawnInk(const QRawFont& raw) {
     return ink;
 }
 
+// Draws the run unsmoothed, whatever the font engine does with an unsmoothed font (Qt's DirectWrite engine
+// smooths every glyph): the run is drawn smoothed off screen, hinted as the engine draws it, or from the
+// glyphs' outlines (a Chinese face: never from its bitmap strikes, which as DirectWrite draws AR PL
+// UMing's under Wine have no ： at 12 px), and each pixel is then either the pen's colour or left as it
+// was. A pixel is inked where the glyph covers at least half of it, or where a thinner
+// stroke passes (a pixel covered a fifth or more, and more than its neighbour on one side and no less
+// than the one on the other, across the stroke, or the darkest pixel of a dot), so that hairlines and
+// dots stay one pixel wide rather than vanish, as a rasteriser's dropout control keeps them.
+void drawUnsmoothed(QPainter& painter, const QPointF& origin, const QGlyphRun& run, bool fromOutlines) {
+    const qreal scale = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const QRect area = run.boundingRect().translated(origin).toAlignedRect().adjusted(-2, -2, 2, 2);
+    if (area.isEmpty())
+        return;
+    const QSize pixels(static_cast<int>(std::ceil(area.width() * scale)),
+                       static_cast<int>(std::ceil(area.height() * scale)));
+    QImage coverage(pixels, QImage::Format_Grayscale8);
+    coverage.setDevicePixelRatio(scale);
+    coverage.fill(Qt::black);
+    if (!fromOutlines) {
+        QPainter offscreen(&coverage);
+        offscreen.setPen(Qt::white);
+        offscreen.drawGlyphRun(origin - QPointF(area.topLeft()), run);
+    } else {
+        QPainterPath outlines;
+        const QRawFont raw = run.rawFont();
+        const QVector<quint32> indexes = run.glyphIndexes();
+        const QVector<QPointF> positions = run.positions();
+        for (int i = 0; i < indexes.size(); ++i)
+            outlines.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i]));
+        QPainter offscreen(&coverage);
+        offscreen.setRenderHint(QPainter::Antialiasing);
+        offscreen.translate(origin - QPointF(area.topLeft()));
+        offscreen.fillPath(outlines, Qt::white);
+    }
+    QImage ink(pixels, QImage::Format_ARGB32_Premultiplied);
+    ink.setDevicePixelRatio(scale);
+    ink.fill(Qt::transparent);
+    const QRgb colour = painter.pen().color().rgba();
+    const auto at = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= pixels.width() || y >= pixels.height() ? 0
+                                                                             : coverage.constScanLine(y)[x];
+    };
+    for (int y = 0; y < pixels.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(ink.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            const int v = at(x, y);
+            // Of two equal pixels across a stroke, the first is its ridge; a dot's darkest pixel is one too.
+            bool dot = true;
+            for (int j = -1; j <= 1; ++j)
+                for (int i = -1; i <= 1; ++i)
+                    if (i != 0 || j != 0)
+                        dot = dot &&
+                              (j < 0 || (j == 0 && i < 0) ? v > at(x + i, y + j) : v >= at(x + i, y + j));
+            const bool ridge =
+                v >= numbers::kHairlineCoverage &&
+                (dot || (v > at(x - 1, y) && v >= at(x + 1, y)) || (v > at(x, y - 1) && v >= at(x, y + 1)));
+            if (v >= numbers::kHalfCoverage || ridge)
+                row[x] = qPremultiply(colour);
+        }
+    }
+    painter.drawImage(area.topLeft(), ink);
+}
+
 }  // namespace
 
 // A face of a font's first family, loaded once for the application: each character's glyph and
@@ -273,6 +337,10 @@ CaptionLayout::Face& CaptionLayout::wide() const {
     // outlines), so these sizes are drawn unsmoothed with whichever face was chosen.
     if (m_metrics.wideAdvance <= numbers::kLargestBitmapSize)
         wide.setStyleStrategy(QFont::NoAntialias);
+    // As the Latin face, from the DirectWrite engine: Qt's GDI engine cuts the glyph to the box that
+    // GetGlyphOutline gives, and for a face with bitmap strikes that box is the outline's, not the
+    // bitmap's (AR PL UMing standing in for SimSun lost ， and ： altogether).
+    wide.setHintingPreference(QFont::PreferVerticalHinting);
 #endif
     m_wide = &Face::of(wide);
     // On the Latin baseline, unless the Chinese ink would reach past the line.
@@ -491,9 +559,16 @@ void CaptionLayout::draw(QPainter& painter, const QRect& box, int alignment) con
             run.setGlyphIndexes(indexes);
             run.setPositions(positions);
             const QPointF origin(line.left(), line.top() + (wide ? m_wideBaseline : m_metrics.ascent));
-            painter.drawGlyphRun(origin, run);
+            const bool unsmoothed = face->font.styleStrategy() & QFont::NoAntialias;
+            const auto drawRun = [&](const QPointF& at) {
+                if (unsmoothed)
+                    drawUnsmoothed(painter, at, run, wide);
+                else
+                    painter.drawGlyphRun(at, run);
+            };
+            drawRun(origin);
             if (face->embolden())
-                painter.drawGlyphRun(origin + QPointF(numbers::kEmboldenOffset, 0), run);
+                drawRun(origin + QPointF(numbers::kEmboldenOffset, 0));
         }
     }
 }
