@@ -45,6 +45,9 @@ function(calc_write_folder_size folder note)
     endif()
   endforeach()
   file(READ "${folder}/${note}" template)
+  # The note is a Windows text file: whatever line ends the read gives back, it is written with CR LF.
+  string(REPLACE "\r\n" "\n" template "${template}")
+  string(REPLACE "\n" "\r\n" template "${template}")
   # The figure is part of the note, whose size is part of the folder's.
   set(text "${template}")
   foreach(round RANGE 2)

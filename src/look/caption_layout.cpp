@@ -22,6 +22,9 @@
 #include <string_view>
 
 #include "look/caption_numbers.h"
+#ifdef Q_OS_WIN
+#include "look/gdi_text.h"
+#endif
 
 namespace look {
 
@@ -170,15 +173,46 @@ double drawnInk(const QRawFont& raw) {
     return ink;
 }
 
+#ifdef Q_OS_WIN
+// The face's characters of probe as GDI draws them unsmoothed, one advance apart, the baseline's left
+// end at (pixelSize, 2 * pixelSize) of the coverage returned.
+QImage drawnByGdi(const QFont& font, const QRawFont& raw, std::u16string_view probe) {
+    const int px = font.pixelSize();
+    QVector<QString> texts;
+    QVector<QPoint> points;
+    for (const char16_t c : probe) {
+        if (!raw.supportsCharacter(QChar(c)))
+            continue;
+        points.push_back(QPoint(px * (1 + static_cast<int>(texts.size())), 2 * px));
+        texts.push_back(QString(QChar(c)));
+    }
+    QImage coverage(px * (2 + static_cast<int>(texts.size())), 3 * px, QImage::Format_Grayscale8);
+    coverage.fill(Qt::black);
+    drawUnsmoothedWithGdi(coverage, font, px, texts, points);
+    return coverage;
+}
+#endif
+
+// Where an unsmoothed run's pixels come from.
+enum class Unsmoothed {
+    Hinted,    // the engine's hinted rendering, smoothed
+    Outlines,  // the glyphs' outlines, smoothed
+    Gdi,       // Windows' GDI, unsmoothed
+};
+
 // Draws the run unsmoothed, whatever the font engine does with an unsmoothed font (Qt's DirectWrite engine
-// smooths every glyph): the run is drawn smoothed off screen, hinted as the engine draws it, or from the
-// glyphs' outlines (a Chinese face: never from its bitmap strikes, which as DirectWrite draws AR PL
-// UMing's under Wine have no ： at 12 px), and each pixel is then either the pen's colour or left as it
-// was. A pixel is inked where the glyph covers at least half of it, or where a thinner
-// stroke passes (a pixel covered a fifth or more, and more than its neighbour on one side and no less
-// than the one on the other, across the stroke, or the darkest pixel of a dot), so that hairlines and
-// dots stay one pixel wide rather than vanish, as a rasteriser's dropout control keeps them.
-void drawUnsmoothed(QPainter& painter, const QPointF& origin, const QGlyphRun& run, bool fromOutlines) {
+// smooths every glyph): the run is drawn off screen, and each pixel is then either the pen's colour or
+// left as it was. A Latin face is drawn smoothed as the engine hints it; a Chinese face on Windows as
+// GDI draws it (hinted, emboldened as Windows emboldens a face without a bold, and never cut to a box:
+// Qt's GDI engine draws each glyph inside the box GetGlyphOutline gives, which for a face with bitmap
+// strikes is the outline's, and AR PL UMing standing in for SimSun lost ， and ： altogether), elsewhere
+// from its outlines (never from its bitmap strikes). A pixel drawn smoothed is inked where the glyph
+// covers at least half of it, or where a thinner stroke passes (a pixel covered a tenth or more, and
+// more than its neighbour on one side and no less than the one on the other, across the stroke, or the
+// darkest pixel of a dot), so that hairlines and dots stay one pixel wide rather than vanish, as a
+// rasteriser's dropout control keeps them. texts: each glyph's character, for GDI.
+void drawUnsmoothed(QPainter& painter, const QPointF& origin, const QGlyphRun& run, Unsmoothed source,
+                    const QFont& font, const QVector<QString>& texts) {
     const qreal scale = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
     const QRect area = run.boundingRect().translated(origin).toAlignedRect().adjusted(-2, -2, 2, 2);
     if (area.isEmpty())
@@ -186,13 +220,26 @@ void drawUnsmoothed(QPainter& painter, const QPointF& origin, const QGlyphRun& r
     const QSize pixels(static_cast<int>(std::ceil(area.width() * scale)),
                        static_cast<int>(std::ceil(area.height() * scale)));
     QImage coverage(pixels, QImage::Format_Grayscale8);
-    coverage.setDevicePixelRatio(scale);
     coverage.fill(Qt::black);
-    if (!fromOutlines) {
+    const QPointF offset = origin - QPointF(area.topLeft());
+    if (source == Unsmoothed::Gdi) {
+#ifdef Q_OS_WIN
+        QVector<QPoint> points;
+        for (const QPointF& position : run.positions())
+            points.push_back(((offset + position) * scale).toPoint());
+        drawUnsmoothedWithGdi(coverage, font, static_cast<int>(std::lround(font.pixelSize() * scale)), texts,
+                              points);
+#else
+        Q_UNUSED(font);
+        Q_UNUSED(texts);
+#endif
+    } else if (source == Unsmoothed::Hinted) {
+        coverage.setDevicePixelRatio(scale);
         QPainter offscreen(&coverage);
         offscreen.setPen(Qt::white);
-        offscreen.drawGlyphRun(origin - QPointF(area.topLeft()), run);
+        offscreen.drawGlyphRun(offset, run);
     } else {
+        coverage.setDevicePixelRatio(scale);
         QPainterPath outlines;
         const QRawFont raw = run.rawFont();
         const QVector<quint32> indexes = run.glyphIndexes();
@@ -201,7 +248,7 @@ void drawUnsmoothed(QPainter& painter, const QPointF& origin, const QGlyphRun& r
             outlines.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i]));
         QPainter offscreen(&coverage);
         offscreen.setRenderHint(QPainter::Antialiasing);
-        offscreen.translate(origin - QPointF(area.topLeft()));
+        offscreen.translate(offset);
         offscreen.fillPath(outlines, Qt::white);
     }
     QImage ink(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -250,6 +297,8 @@ struct CaptionLayout::Face {
     std::optional<bool> emboldened;
     QHash<char32_t, Entry> glyphs;
     std::optional<Ink> probedInk;
+    // Drawn unsmoothed by Windows' GDI (the Chinese face on Windows): its ink is measured as GDI draws it.
+    bool gdi = false;
 
     static Face& of(const QFont& font) {
         std::map<QString, Face>& known = perApplication<std::map<QString, Face>>();  // its elements stay put
@@ -257,7 +306,7 @@ struct CaptionLayout::Face {
         auto it = known.find(key);
         if (it != known.end())
             return it->second;
-        return known.emplace(key, Face{font, rawFont(known, font), std::nullopt, {}, std::nullopt})
+        return known.emplace(key, Face{font, rawFont(known, font), std::nullopt, {}, std::nullopt, false})
             .first->second;
     }
 
@@ -283,8 +332,8 @@ struct CaptionLayout::Face {
             if (font.bold()) {
                 QFont regular = font;
                 regular.setBold(false);
-                const double bold = drawnInk(raw);
-                const double thin = drawnInk(of(regular).raw);
+                const double bold = inkSum(font, raw);
+                const double thin = inkSum(regular, of(regular).raw);
                 emboldened = thin > 0 && bold < numbers::kLeastBoldInkRatio * thin;
             }
         }
@@ -307,8 +356,41 @@ struct CaptionLayout::Face {
         return glyph;
     }
 
+    // The face's ink of the bold probe as it is drawn: the sum of its coverage, in pixels.
+    double inkSum(const QFont& measured, const QRawFont& measuredRaw) const {
+#ifdef Q_OS_WIN
+        if (gdi) {
+            const QImage coverage = drawnByGdi(measured, measuredRaw, numbers::kBoldProbe);
+            double sum = 0;
+            for (int y = 0; y < coverage.height(); ++y)
+                for (int x = 0; x < coverage.width(); ++x)
+                    sum += coverage.constScanLine(y)[x] / 255.0;
+            return sum;
+        }
+#else
+        Q_UNUSED(measured);
+#endif
+        return drawnInk(measuredRaw);
+    }
+
     Ink ink() {
         if (!probedInk) {
+#ifdef Q_OS_WIN
+            // GDI hints the outlines: its ink can lie a row off the outlines' box.
+            if (gdi) {
+                const QImage coverage = drawnByGdi(font, raw, numbers::kInkProbe);
+                int first = coverage.height(), last = -1;
+                for (int y = 0; y < coverage.height(); ++y)
+                    for (int x = 0; x < coverage.width(); ++x)
+                        if (coverage.constScanLine(y)[x] != 0) {
+                            first = std::min(first, y);
+                            last = std::max(last, y);
+                        }
+                const int baseline = 2 * font.pixelSize();
+                probedInk = last < 0 ? Ink{} : Ink{baseline - first, last + 1 - baseline};
+                return *probedInk;
+            }
+#endif
             const QRectF box = QFontMetricsF(font).tightBoundingRect(QString::fromUtf16(numbers::kInkProbe));
             probedInk =
                 Ink{static_cast<int>(std::ceil(-box.top())), static_cast<int>(std::ceil(box.bottom()))};
@@ -343,6 +425,9 @@ CaptionLayout::Face& CaptionLayout::wide() const {
     wide.setHintingPreference(QFont::PreferVerticalHinting);
 #endif
     m_wide = &Face::of(wide);
+#ifdef Q_OS_WIN
+    m_wide->gdi = wide.styleStrategy() & QFont::NoAntialias;
+#endif
     // On the Latin baseline, unless the Chinese ink would reach past the line.
     const Ink ink = m_wide->ink();
     m_wideBaseline = std::clamp(m_metrics.ascent, std::min(ink.above, m_metrics.pitch - ink.below),
@@ -545,11 +630,13 @@ void CaptionLayout::draw(QPainter& painter, const QRect& box, int alignment) con
             const bool wide = glyphs[g].wide;
             QVector<quint32> indexes;
             QVector<QPointF> positions;
+            QVector<QString> texts;
             for (; g < glyphs.size() && (glyphs[g].blank || glyphs[g].wide == wide); ++g) {
                 if (glyphs[g].blank)
                     continue;
                 indexes.push_back(glyphs[g].index);
                 positions.push_back(QPointF(glyphs[g].x, 0));
+                texts.push_back(QString::fromUcs4(&glyphs[g].c, 1));
             }
             // resolveGlyphs() took this glyph from the face, so it has loaded it.
             Face* face = wide ? m_wide : m_latin;
@@ -560,9 +647,12 @@ void CaptionLayout::draw(QPainter& painter, const QRect& box, int alignment) con
             run.setPositions(positions);
             const QPointF origin(line.left(), line.top() + (wide ? m_wideBaseline : m_metrics.ascent));
             const bool unsmoothed = face->font.styleStrategy() & QFont::NoAntialias;
+            const Unsmoothed source = face->gdi ? Unsmoothed::Gdi
+                                      : wide    ? Unsmoothed::Outlines
+                                                : Unsmoothed::Hinted;
             const auto drawRun = [&](const QPointF& at) {
                 if (unsmoothed)
-                    drawUnsmoothed(painter, at, run, wide);
+                    drawUnsmoothed(painter, at, run, source, face->font, texts);
                 else
                     painter.drawGlyphRun(at, run);
             };
