@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -521,6 +522,39 @@ TEST(MessageBox, TakesTheScaleOfTheWindowThatOwnsItNotOfTheDesktopsFont) {
     EXPECT_EQ(atLarge.font.families(), window.font().families());
     EXPECT_EQ(atLarge.shown, copied);
     EXPECT_EQ(atLarge.size, atUsual.size);
+}
+
+// The copy confirmation on a real X server at the resolution the display's Xft.dpi gives: the size it has
+// at 96 dpi, as the window that owns it stays at 100 %. box_scale_dpi.sh runs this at Xft.dpi 96 (which
+// keeps the size in CALC_BOX_SIZE_FILE) and then at 120, under each platform theme.
+TEST(MessageBox, KeepsItsSizeAtTheDisplaysResolution) {
+    const QString sizeFile = qEnvironmentVariable("CALC_BOX_SIZE_FILE");
+    if (sizeFile.isEmpty())
+        GTEST_SKIP() << "box_scale_dpi.sh runs this on an X server at two resolutions";
+    ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(),
+              qEnvironmentVariable("CALC_EXPECT_DPI").toDouble())
+        << "the display's Xft.dpi is not the one asked for";
+    forms::setApplicationTitle(QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1"));
+    QWidget window;
+    window.resize(563, 310);
+    look::applyWindowFont(window, 11);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    const OpenBox box =
+        whileOpen([] { forms::showMessage(QString::fromUtf8("已复制到剪切板：还需 606 件")); });
+    ASSERT_TRUE(box.seen);
+    const QByteArray size =
+        QByteArray::number(box.size.width()) + 'x' + QByteArray::number(box.size.height());
+    QFile file(sizeFile);
+    if (!file.exists()) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(size);
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(size.toStdString(), file.readAll().toStdString()) << "the box against its size at 96 dpi";
+    EXPECT_EQ(box.font.pixelSize(), 11);
 }
 
 // Ten thousand digits pasted into a box: the error box keeps to the window's width, and what it explains

@@ -171,8 +171,13 @@ std::optional<bool> xftAntialias(const QByteArray& resources) {
 // Whole multiples only: 125 % draws at 1, 150 % and 200 % at 2. At 125 % and 150 % Qt's own scaling
 // loses frame lines of the platform style's edit boxes, buttons and group boxes (a box without its right
 // edge, a button without its bottom), and a dotted row shows under the tabs.
+// What the whole multiple leaves of the screen's resolution (Xft.dpi 120 or Windows' 125 % at 1, 144 dpi
+// at 2) would still reach the style's measures, which Qt scales by the resolution: a message box's margins,
+// spacing and button grew by a quarter at 120 dpi while the window stayed at 100 %. The style measures
+// as at 96 dpi, and the scale alone makes things larger.
 void chooseScaleRounding() {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
 }
 
 // Two families and no more: the Latin face and the one Chinese face (chineseFamily()). Every further
