@@ -3,13 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -41,15 +39,16 @@ QFont atWindowScale(QFont font) {
 
 // Windows widens a message box to its caption; Qt sizes it to its text, and the title bar then cuts the
 // application title. The caption's width in the title-bar font (bold, as most window managers draw it),
-// with room for the icon and the title-bar buttons (the numbers: look/caption_numbers.h).
+// with room for the icon and the title-bar buttons (the numbers: look/caption_numbers.h). Counted in the
+// window's units by the caption layout's rules: the font engine's measures and the style's title-bar
+// height change with the screen's scale (Wine's at 200 % gave a tenth less), the window's do not.
 int titleWidth(const QMessageBox& box) {
     QFont font = atWindowScale(QApplication::font("QMdiSubWindowTitleBar"));
     font.setBold(true);
-    const QFontMetrics metrics(font);
+    const look::CaptionLayout title(box.windowTitle(), font);
     namespace numbers = look::caption_numbers;
-    const int barHeight = qMax(box.style()->pixelMetric(QStyle::PM_TitleBarHeight),
-                               metrics.height() + numbers::kTitleBarPadding);
-    return metrics.horizontalAdvance(box.windowTitle()) + numbers::kTitleBarButtonRoom * barHeight;
+    return title.size().width() +
+           numbers::kTitleBarButtonRoom * (title.metrics().pitch + numbers::kTitleBarPadding);
 }
 
 // The window a box belongs to: the program's window in front, else its main window (a timer's box

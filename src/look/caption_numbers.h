@@ -72,8 +72,8 @@ inline constexpr int kEtchOffset = 1;
 
 // --- The message box ---
 
-// Chosen: the title bar is taken as at least the bold title font's height and this much (most window
-// managers' bars come to 20 to 30 px) ...
+// Chosen: the title bar is taken as the bold title font's line pitch and this much (most window managers'
+// bars come to 20 to 30 px) ...
 inline constexpr int kTitleBarPadding = 8;
 // ... and the box as wide as its title and this many bar heights, for the icon and the title bar's
 // buttons (close, and where drawn minimise and maximise), so that the title is not cut.

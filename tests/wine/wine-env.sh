@@ -102,15 +102,16 @@ wine_display() {
 wine_fonts() {
   local replacements='HKCU\Software\Wine\Fonts\Replacements'
   local substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+  # A value already gone is no error: the prefix as made has no replacements.
   {
     if [ "$1" = uming ]; then
-      wine reg delete "$substitutes" /v SimSun /f
-      wine reg delete "$substitutes" /v "Microsoft YaHei" /f
+      wine reg delete "$substitutes" /v SimSun /f || true
+      wine reg delete "$substitutes" /v "Microsoft YaHei" /f || true
       wine reg add "$replacements" /v SimSun /t REG_SZ /d "AR PL UMing CN" /f
       wine reg add "$replacements" /v "Microsoft YaHei" /t REG_SZ /d "Noto Sans CJK SC" /f
     else
-      wine reg delete "$replacements" /v SimSun /f
-      wine reg delete "$replacements" /v "Microsoft YaHei" /f
+      wine reg delete "$replacements" /v SimSun /f || true
+      wine reg delete "$replacements" /v "Microsoft YaHei" /f || true
       wine reg add "$substitutes" /v SimSun /t REG_SZ /d "WenQuanYi Micro Hei" /f
       wine reg add "$substitutes" /v "Microsoft YaHei" /t REG_SZ /d "WenQuanYi Micro Hei" /f
     fi
