@@ -491,17 +491,24 @@ OpenBox whileOpen(const std::function<void()>& open) {
     return result;
 }
 
+// The program's window as a box's owner: its size and font, shown and in front.
+bool shownAsOwner(QWidget& window) {
+    window.resize(563, 310);
+    look::applyWindowFont(window, 11);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.activateWindow();
+    return true;
+}
+
 // A box is drawn at the window's scale, whatever size the desktop gives the application's font (a
 // platform theme's font setting, Xft.dpi 120): its text and button in the window's font, and the same
 // size as when the application's font is the usual one.
 TEST(MessageBox, TakesTheScaleOfTheWindowThatOwnsItNotOfTheDesktopsFont) {
     forms::setApplicationTitle(QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1"));
     QWidget window;
-    window.resize(563, 310);
-    look::applyWindowFont(window, 11);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
+    ASSERT_TRUE(shownAsOwner(window));
     const QFont usual = QApplication::font();
     // The title bar is the window manager's, drawn in its own font: it stays as it is.
     const QFont titleBar = QApplication::font("QMdiSubWindowTitleBar");
@@ -536,11 +543,7 @@ TEST(MessageBox, KeepsItsSizeAtTheDisplaysResolution) {
         << "the display's Xft.dpi is not the one asked for";
     forms::setApplicationTitle(QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1"));
     QWidget window;
-    window.resize(563, 310);
-    look::applyWindowFont(window, 11);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
+    ASSERT_TRUE(shownAsOwner(window));
     const OpenBox box =
         whileOpen([] { forms::showMessage(QString::fromUtf8("已复制到剪切板：还需 606 件")); });
     ASSERT_TRUE(box.seen);
@@ -561,11 +564,7 @@ TEST(MessageBox, KeepsItsSizeAtTheDisplaysResolution) {
 // stays whole; the pasted text gives up its middle. The box's own text is the whole message.
 TEST(MessageBox, ALongQuotedTextIsElidedAndTheExplanationStaysWhole) {
     QWidget window;
-    window.resize(563, 310);
-    look::applyWindowFont(window, 11);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
+    ASSERT_TRUE(shownAsOwner(window));
     const QString digits = QString(10000, QLatin1Char('7')) + QStringLiteral("12");
     const QString message =
         QLatin1Char('\'') + digits + QStringLiteral("' is not a valid floating point value");

@@ -1,7 +1,5 @@
 #include "look/gdi_text.h"
 
-#include <QStringList>
-
 #include <windows.h>
 
 #include <algorithm>
