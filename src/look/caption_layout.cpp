@@ -173,9 +173,43 @@ double drawnInk(const QRawFont& raw) {
     return ink;
 }
 
+// The pixels of a smoothed drawing (white coverage on black) that an unsmoothed one inks: where the glyph
+// covers at least half of the pixel, or where a thinner stroke passes (a pixel covered a tenth or more,
+// and more than its neighbour on one side and no less than the one on the other, across the stroke, or
+// the darkest pixel of a dot), so that hairlines and dots stay one pixel wide rather than vanish, as a
+// rasteriser's dropout control keeps them. 255 where inked, else 0.
+QImage unsmoothedMask(const QImage& coverage) {
+    QImage mask(coverage.size(), QImage::Format_Grayscale8);
+    mask.fill(0);
+    const auto at = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= coverage.width() || y >= coverage.height()
+                   ? 0
+                   : coverage.constScanLine(y)[x];
+    };
+    for (int y = 0; y < coverage.height(); ++y) {
+        uchar* row = mask.scanLine(y);
+        for (int x = 0; x < coverage.width(); ++x) {
+            const int v = at(x, y);
+            // Of two equal pixels across a stroke, the first is its ridge; a dot's darkest pixel is one too.
+            bool dot = true;
+            for (int j = -1; j <= 1; ++j)
+                for (int i = -1; i <= 1; ++i)
+                    if (i != 0 || j != 0)
+                        dot = dot &&
+                              (j < 0 || (j == 0 && i < 0) ? v > at(x + i, y + j) : v >= at(x + i, y + j));
+            const bool ridge =
+                v >= numbers::kHairlineCoverage &&
+                (dot || (v > at(x - 1, y) && v >= at(x + 1, y)) || (v > at(x, y - 1) && v >= at(x, y + 1)));
+            if (v >= numbers::kHalfCoverage || ridge)
+                row[x] = 255;
+        }
+    }
+    return mask;
+}
+
 #ifdef Q_OS_WIN
-// The face's characters of probe as GDI draws them unsmoothed, one advance apart, the baseline's left
-// end at (pixelSize, 2 * pixelSize) of the coverage returned.
+// The face's characters of probe as drawUnsmoothed draws them with GDI, one advance apart, the
+// baseline's left end at (pixelSize, 2 * pixelSize): the pixels inked (unsmoothedMask).
 QImage drawnByGdi(const QFont& font, const QRawFont& raw, std::u16string_view probe) {
     const int px = font.pixelSize();
     QVector<QString> texts;
@@ -188,8 +222,8 @@ QImage drawnByGdi(const QFont& font, const QRawFont& raw, std::u16string_view pr
     }
     QImage coverage(px * (2 + static_cast<int>(texts.size())), 3 * px, QImage::Format_Grayscale8);
     coverage.fill(Qt::black);
-    drawUnsmoothedWithGdi(coverage, font, px, texts, points);
-    return coverage;
+    drawSmoothedWithGdi(coverage, font, px, texts, points);
+    return unsmoothedMask(coverage);
 }
 #endif
 
@@ -197,20 +231,17 @@ QImage drawnByGdi(const QFont& font, const QRawFont& raw, std::u16string_view pr
 enum class Unsmoothed {
     Hinted,    // the engine's hinted rendering, smoothed
     Outlines,  // the glyphs' outlines, smoothed
-    Gdi,       // Windows' GDI, unsmoothed
+    Gdi,       // Windows' GDI, smoothed
 };
 
 // Draws the run unsmoothed, whatever the font engine does with an unsmoothed font (Qt's DirectWrite engine
-// smooths every glyph): the run is drawn off screen, and each pixel is then either the pen's colour or
-// left as it was. A Latin face is drawn smoothed as the engine hints it; a Chinese face on Windows as
-// GDI draws it (hinted, emboldened as Windows emboldens a face without a bold, and never cut to a box:
-// Qt's GDI engine draws each glyph inside the box GetGlyphOutline gives, which for a face with bitmap
-// strikes is the outline's, and AR PL UMing standing in for SimSun lost ， and ： altogether), elsewhere
-// from its outlines (never from its bitmap strikes). A pixel drawn smoothed is inked where the glyph
-// covers at least half of it, or where a thinner stroke passes (a pixel covered a tenth or more, and
-// more than its neighbour on one side and no less than the one on the other, across the stroke, or the
-// darkest pixel of a dot), so that hairlines and dots stay one pixel wide rather than vanish, as a
-// rasteriser's dropout control keeps them. texts: each glyph's character, for GDI.
+// smooths every glyph): the run is drawn smoothed off screen, and each pixel is then either the pen's
+// colour or left as it was (unsmoothedMask). A Latin face is drawn as the engine hints it; a Chinese face
+// on Windows by GDI (hinted as Windows hints it, emboldened as Windows emboldens a face without a bold,
+// and never cut to a box: Qt's GDI engine draws each glyph inside the box GetGlyphOutline gives, which for
+// a face with bitmap strikes is the outline's, and AR PL UMing standing in for SimSun lost ， and ：),
+// elsewhere from its outlines. Smoothed, so never from a face's bitmap strikes: GDI's unsmoothed UMing
+// has a ， of one dot and no ： at all. texts: each glyph's character, for GDI.
 void drawUnsmoothed(QPainter& painter, const QPointF& origin, const QGlyphRun& run, Unsmoothed source,
                     const QFont& font, const QVector<QString>& texts) {
     const qreal scale = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
@@ -227,8 +258,8 @@ void drawUnsmoothed(QPainter& painter, const QPointF& origin, const QGlyphRun& r
         QVector<QPoint> points;
         for (const QPointF& position : run.positions())
             points.push_back(((offset + position) * scale).toPoint());
-        drawUnsmoothedWithGdi(coverage, font, static_cast<int>(std::lround(font.pixelSize() * scale)), texts,
-                              points);
+        drawSmoothedWithGdi(coverage, font, static_cast<int>(std::lround(font.pixelSize() * scale)), texts,
+                            points);
 #else
         Q_UNUSED(font);
         Q_UNUSED(texts);
@@ -251,31 +282,17 @@ void drawUnsmoothed(QPainter& painter, const QPointF& origin, const QGlyphRun& r
         offscreen.translate(offset);
         offscreen.fillPath(outlines, Qt::white);
     }
+    const QImage mask = unsmoothedMask(coverage);
     QImage ink(pixels, QImage::Format_ARGB32_Premultiplied);
     ink.setDevicePixelRatio(scale);
     ink.fill(Qt::transparent);
-    const QRgb colour = painter.pen().color().rgba();
-    const auto at = [&](int x, int y) {
-        return x < 0 || y < 0 || x >= pixels.width() || y >= pixels.height() ? 0
-                                                                             : coverage.constScanLine(y)[x];
-    };
+    const QRgb colour = qPremultiply(painter.pen().color().rgba());
     for (int y = 0; y < pixels.height(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(ink.scanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
-            const int v = at(x, y);
-            // Of two equal pixels across a stroke, the first is its ridge; a dot's darkest pixel is one too.
-            bool dot = true;
-            for (int j = -1; j <= 1; ++j)
-                for (int i = -1; i <= 1; ++i)
-                    if (i != 0 || j != 0)
-                        dot = dot &&
-                              (j < 0 || (j == 0 && i < 0) ? v > at(x + i, y + j) : v >= at(x + i, y + j));
-            const bool ridge =
-                v >= numbers::kHairlineCoverage &&
-                (dot || (v > at(x - 1, y) && v >= at(x + 1, y)) || (v > at(x, y - 1) && v >= at(x, y + 1)));
-            if (v >= numbers::kHalfCoverage || ridge)
-                row[x] = qPremultiply(colour);
-        }
+        const uchar* inked = mask.constScanLine(y);
+        for (int x = 0; x < pixels.width(); ++x)
+            if (inked[x] != 0)
+                row[x] = colour;
     }
     painter.drawImage(area.topLeft(), ink);
 }
@@ -356,15 +373,16 @@ struct CaptionLayout::Face {
         return glyph;
     }
 
-    // The face's ink of the bold probe as it is drawn: the sum of its coverage, in pixels.
+    // The face's ink of the bold probe as it is drawn: the sum of its coverage, in pixels (for GDI, the
+    // pixels it inks unsmoothed).
     double inkSum(const QFont& measured, const QRawFont& measuredRaw) const {
 #ifdef Q_OS_WIN
         if (gdi) {
-            const QImage coverage = drawnByGdi(measured, measuredRaw, numbers::kBoldProbe);
+            const QImage inked = drawnByGdi(measured, measuredRaw, numbers::kBoldProbe);
             double sum = 0;
-            for (int y = 0; y < coverage.height(); ++y)
-                for (int x = 0; x < coverage.width(); ++x)
-                    sum += coverage.constScanLine(y)[x] / 255.0;
+            for (int y = 0; y < inked.height(); ++y)
+                for (int x = 0; x < inked.width(); ++x)
+                    sum += inked.constScanLine(y)[x] / 255.0;
             return sum;
         }
 #else
@@ -376,13 +394,14 @@ struct CaptionLayout::Face {
     Ink ink() {
         if (!probedInk) {
 #ifdef Q_OS_WIN
-            // GDI hints the outlines: its ink can lie a row off the outlines' box.
+            // GDI hints the outlines: its ink can lie a row off the outlines' box, as in WenQuanYi Micro
+            // Hei's at 11 px.
             if (gdi) {
-                const QImage coverage = drawnByGdi(font, raw, numbers::kInkProbe);
-                int first = coverage.height(), last = -1;
-                for (int y = 0; y < coverage.height(); ++y)
-                    for (int x = 0; x < coverage.width(); ++x)
-                        if (coverage.constScanLine(y)[x] != 0) {
+                const QImage inked = drawnByGdi(font, raw, numbers::kInkProbe);
+                int first = inked.height(), last = -1;
+                for (int y = 0; y < inked.height(); ++y)
+                    for (int x = 0; x < inked.width(); ++x)
+                        if (inked.constScanLine(y)[x] != 0) {
                             first = std::min(first, y);
                             last = std::max(last, y);
                         }

@@ -7,8 +7,8 @@
 
 namespace look {
 
-void drawUnsmoothedWithGdi(QImage& coverage, const QFont& font, int pixelSize, const QVector<QString>& texts,
-                           const QVector<QPoint>& points) {
+void drawSmoothedWithGdi(QImage& coverage, const QFont& font, int pixelSize, const QVector<QString>& texts,
+                         const QVector<QPoint>& points) {
     const int width = coverage.width(), height = coverage.height();
     if (width <= 0 || height <= 0)
         return;
@@ -40,7 +40,8 @@ void drawUnsmoothedWithGdi(QImage& coverage, const QFont& font, int pixelSize, c
     logFont.lfCharSet = DEFAULT_CHARSET;
     logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
     logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    logFont.lfQuality = NONANTIALIASED_QUALITY;
+    // Unsmoothed, GDI draws a face from its bitmap strikes where it has them.
+    logFont.lfQuality = ANTIALIASED_QUALITY;
     logFont.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     const QString family = font.families().value(0, font.family());
     const int length = std::min<int>(static_cast<int>(family.size()), LF_FACESIZE - 1);
