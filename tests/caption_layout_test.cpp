@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -264,6 +265,35 @@ TEST(CaptionMetrics, EachSizeHasItsPitchBaselineAndChineseAdvance) {
             EXPECT_EQ(metrics.pitch, row.pitch) << row.pixels << " px";
             EXPECT_EQ(metrics.ascent, row.ascent) << row.pixels << " px";
             EXPECT_EQ(metrics.wideAdvance, row.wideAdvance) << row.pixels << " px";
+        }
+    }
+}
+
+// A Latin character's advance is its face's design advance rounded to a whole pixel, whichever face the
+// machine gives the window and whatever its hinting: every printable ASCII character, at every size the
+// window's text takes, regular and bold, against the font engine's own design advance.
+TEST(CaptionAdvances, AreTheLatinFacesDesignAdvancesRounded) {
+    QString ascii;
+    for (char16_t c = 0x21; c < 0x7F; ++c)
+        ascii += QChar(c);
+    for (int pixels = 8; pixels <= 19; ++pixels) {
+        for (const bool bold : {false, true}) {
+            const QFont font = windowFont(pixels, bold);
+            QFont latin = font;
+            latin.setFamilies({font.families().first()});
+#ifdef Q_OS_WIN
+            latin.setHintingPreference(QFont::PreferVerticalHinting);  // as the layout asks for it
+#endif
+            const QRawFont raw = QRawFont::fromFont(latin);
+            ASSERT_TRUE(raw.isValid());
+            const QVector<QPointF> design =
+                raw.advancesForGlyphIndexes(raw.glyphIndexesForString(ascii), QRawFont::UseDesignMetrics);
+            ASSERT_EQ(design.size(), ascii.size());
+            QVector<int> expected;
+            for (const QPointF& advance : design)
+                expected.push_back(static_cast<int>(std::lround(advance.x())));
+            EXPECT_EQ(look::CaptionLayout(ascii, font).advances(0), expected)
+                << QFontInfo(latin).family().toStdString() << (bold ? " Bold " : " ") << pixels << " px";
         }
     }
 }

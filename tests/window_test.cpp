@@ -500,6 +500,21 @@ TEST(WindowLabels, EachLabelIsFittedWithItsFinalFont) {
     }
 }
 
+// The form's pages are made in the window's font for the time the form is loaded: afterwards every box
+// has the window's font, and the application its own again.
+TEST(WindowFonts, EveryBoxHasTheWindowsFontAndTheApplicationKeepsItsOwn) {
+    const QFont application = QApplication::font();
+    TForm1 form;
+    EXPECT_EQ(QApplication::font(), application);
+    EXPECT_NE(form.font(), application);
+    const QList<forms::Edit*> boxes = form.findChildren<forms::Edit*>();
+    ASSERT_FALSE(boxes.isEmpty());
+    for (const forms::Edit* box : boxes)
+        EXPECT_EQ(box->font(), form.font()) << box->objectName().toStdString();
+    QWidget later;
+    EXPECT_EQ(later.font(), application);
+}
+
 // Each auto-size label that does not wrap has the size adjustSize gives it: its size hint agrees with
 // its fitting, for anyone who lays the window out again.
 TEST(WindowLabels, EachUnwrappedLabelHasTheSizeAdjustSizeGivesIt) {

@@ -13,7 +13,6 @@
 #include <thread>
 
 #include <X11/keysym.h>
-#include <xcb/xcb_keysyms.h>
 #include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
@@ -135,18 +134,34 @@ std::unique_ptr<X11Desktop> X11Desktop::open(xcb_connection_t* connection, std::
         return nullptr;
     }
     const xcb_window_t root = rootOf(connection);
-    xcb_key_symbols_t* keySymbols = xcb_key_symbols_alloc(connection);
-    if (root == XCB_NONE || keySymbols == nullptr) {
+    KeyboardMap keyboard;
+    if (root == XCB_NONE || !readKeyboardMap(connection, keyboard)) {
         whyNot = "the X server's screen or keyboard mapping cannot be read";
-        if (keySymbols != nullptr)
-            xcb_key_symbols_free(keySymbols);
         return nullptr;
     }
-    return std::unique_ptr<X11Desktop>(new X11Desktop(connection, root, keySymbols));
+    return std::unique_ptr<X11Desktop>(new X11Desktop(connection, root, std::move(keyboard)));
 }
 
-X11Desktop::X11Desktop(xcb_connection_t* connection, xcb_window_t root, xcb_key_symbols_t* keySymbols)
-    : m_connection(connection), m_root(root), m_keySymbols(keySymbols) {
+bool X11Desktop::readKeyboardMap(xcb_connection_t* connection, KeyboardMap& map) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    if (setup == nullptr || setup->max_keycode < setup->min_keycode)
+        return false;
+    const Owned<xcb_get_keyboard_mapping_reply_t> reply(xcb_get_keyboard_mapping_reply(
+        connection,
+        xcb_get_keyboard_mapping(connection, setup->min_keycode,
+                                 static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
+        nullptr));
+    if (reply == nullptr)
+        return false;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply.get());
+    map.minKeycode = setup->min_keycode;
+    map.perKeycode = reply->keysyms_per_keycode;
+    map.keysyms.assign(keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(reply.get()));
+    return true;
+}
+
+X11Desktop::X11Desktop(xcb_connection_t* connection, xcb_window_t root, KeyboardMap keyboard)
+    : m_connection(connection), m_root(root), m_keyboard(std::move(keyboard)) {
     findLockMasks();
     selectRawKeys();
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -179,7 +194,6 @@ X11Desktop::~X11Desktop() {
     for (Registration& registration : m_registrations)
         ungrab(registration);
     xcb_flush(m_connection);
-    xcb_key_symbols_free(m_keySymbols);
 }
 
 std::uint16_t X11Desktop::addGlobalAtom(std::string_view text) {
@@ -201,10 +215,17 @@ std::vector<xcb_keycode_t> X11Desktop::keycodesOf(std::uint32_t keysym) const {
     std::vector<xcb_keycode_t> keycodes;
     if (keysym == 0)
         return keycodes;
-    const Owned<xcb_keycode_t> found(xcb_key_symbols_get_keycode(m_keySymbols, keysym));
-    for (const xcb_keycode_t* code = found.get(); code != nullptr && *code != XCB_NO_SYMBOL; ++code)
-        if (std::find(keycodes.begin(), keycodes.end(), *code) == keycodes.end())
-            keycodes.push_back(*code);
+    // Column by column: a key that gives the keysym unshifted comes before one that gives it shifted.
+    const int per = m_keyboard.perKeycode;
+    const int count = per > 0 ? static_cast<int>(m_keyboard.keysyms.size()) / per : 0;
+    for (int column = 0; column < per; ++column)
+        for (int key = 0; key < count; ++key) {
+            if (m_keyboard.keysyms[static_cast<std::size_t>(key * per + column)] != keysym)
+                continue;
+            const auto code = static_cast<xcb_keycode_t>(m_keyboard.minKeycode + key);
+            if (std::find(keycodes.begin(), keycodes.end(), code) == keycodes.end())
+                keycodes.push_back(code);
+        }
     return keycodes;
 }
 
@@ -397,11 +418,11 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
         return true;  // selected by us alone
     }
     if (type == XCB_MAPPING_NOTIFY) {
-        auto* mapping = reinterpret_cast<xcb_mapping_notify_event_t*>(event);
-        if (mapping->request != XCB_MAPPING_POINTER) {
-            xcb_refresh_keyboard_mapping(m_keySymbols, mapping);
+        const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
+        if (mapping->request == XCB_MAPPING_KEYBOARD)
+            readKeyboardMap(m_connection, m_keyboard);  // a map that cannot be read keeps the last one
+        if (mapping->request != XCB_MAPPING_POINTER)
             remap();
-        }
         return false;  // Qt keeps its own keymap up to date too
     }
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)

@@ -36,7 +36,6 @@
 
 #include "desktop/desktop.h"
 
-typedef struct _XCBKeySymbols xcb_key_symbols_t;
 typedef struct xcb_input_raw_key_press_event_t xcb_input_raw_key_press_event_t;
 
 namespace desktop {
@@ -92,7 +91,15 @@ private:
         std::uint32_t virtualKey;
     };
 
-    X11Desktop(xcb_connection_t* connection, xcb_window_t root, xcb_key_symbols_t* keySymbols);
+    // The server's keyboard mapping: each keycode's keysyms, perKeycode of them, from minKeycode on.
+    struct KeyboardMap {
+        xcb_keycode_t minKeycode = 0;
+        int perKeycode = 0;
+        std::vector<xcb_keysym_t> keysyms;
+    };
+    static bool readKeyboardMap(xcb_connection_t* connection, KeyboardMap& map);
+
+    X11Desktop(xcb_connection_t* connection, xcb_window_t root, KeyboardMap keyboard);
     void selectRawKeys();
     std::string lockNames(std::uint16_t state) const;
 
@@ -132,7 +139,7 @@ private:
 
     xcb_connection_t* m_connection;
     xcb_window_t m_root;
-    xcb_key_symbols_t* m_keySymbols;
+    KeyboardMap m_keyboard;
     std::uint16_t m_numLockMask = 0;
     std::uint16_t m_scrollLockMask = 0;
     std::vector<Registration> m_registrations;

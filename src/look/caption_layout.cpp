@@ -306,14 +306,20 @@ void drawUnsmoothed(QPainter& painter, const QPointF& origin, const QGlyphRun& r
 struct CaptionLayout::Face {
     struct Entry {
         quint32 index = 0;
-        int advance = 0;
         bool supported = false;
+        std::optional<int> advance;  // asked for only where the face lays text out
+    };
+    // The face's horizontal metrics as the font file holds them, read when the first advance is asked.
+    struct HorizontalMetrics {
+        QByteArray hmtx;
+        int longMetrics = 0;  // entries with their own advance; the glyphs after them take the last one
     };
     QFont font;
     QRawFont raw;
     std::optional<bool> emboldened;
     QHash<char32_t, Entry> glyphs;
     std::optional<Ink> probedInk;
+    std::optional<HorizontalMetrics> metrics;
     // Drawn unsmoothed by Windows' GDI (the Chinese face on Windows): its ink is measured as GDI draws it.
     bool gdi = false;
 
@@ -323,7 +329,9 @@ struct CaptionLayout::Face {
         auto it = known.find(key);
         if (it != known.end())
             return it->second;
-        return known.emplace(key, Face{font, rawFont(known, font), std::nullopt, {}, std::nullopt, false})
+        return known
+            .emplace(key,
+                     Face{font, rawFont(known, font), std::nullopt, {}, std::nullopt, std::nullopt, false})
             .first->second;
     }
 
@@ -357,20 +365,52 @@ struct CaptionLayout::Face {
         return *emboldened;
     }
 
-    Entry glyph(char32_t c) {
-        const auto it = glyphs.constFind(c);
-        if (it != glyphs.constEnd())
+    Entry& entry(char32_t c) {
+        auto it = glyphs.find(c);
+        if (it != glyphs.end())
             return *it;
         Entry glyph;
         glyph.supported = raw.supportsCharacter(c);
         const QVector<quint32> index = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
         glyph.index = index.isEmpty() ? 0 : index.first();
-        // The design advance, whatever hinting the machine's font settings ask for.
+        return *glyphs.insert(c, glyph);
+    }
+
+    Entry glyph(char32_t c) { return entry(c); }
+
+    // The character's design advance rounded to a whole pixel, whatever hinting the machine's font
+    // settings ask for.
+    int advance(char32_t c) {
+        Entry& glyph = entry(c);
+        if (!glyph.advance)
+            glyph.advance = designAdvance(glyph.index);
+        return *glyph.advance;
+    }
+
+    // From the font's own table where it has one: asking the engine loads the glyph, and with it runs
+    // the font's hinting program, for a number that hinting does not change. A face with variations
+    // ('fvar') has its advances moved by them, so it is asked.
+    int designAdvance(quint32 index) {
+        if (!metrics) {
+            metrics = HorizontalMetrics{};
+            const QByteArray hhea = raw.fontTable("hhea");
+            if (hhea.size() >= 36 && raw.fontTable("fvar").isEmpty()) {
+                const auto* bytes = reinterpret_cast<const uchar*>(hhea.constData());
+                metrics->longMetrics = (bytes[34] << 8) | bytes[35];
+                metrics->hmtx = raw.fontTable("hmtx");
+                if (metrics->hmtx.size() < 4 * metrics->longMetrics)
+                    metrics->longMetrics = 0;
+            }
+        }
+        if (metrics->longMetrics > 0 && raw.unitsPerEm() > 0) {
+            const int entry = std::min<int>(static_cast<int>(index), metrics->longMetrics - 1);
+            const auto* bytes = reinterpret_cast<const uchar*>(metrics->hmtx.constData()) + 4 * entry;
+            const int units = (bytes[0] << 8) | bytes[1];
+            return static_cast<int>(std::lround(units * raw.pixelSize() / raw.unitsPerEm()));
+        }
         const QVector<QPointF> advance =
-            raw.advancesForGlyphIndexes(QVector<quint32>{glyph.index}, QRawFont::UseDesignMetrics);
-        glyph.advance = advance.isEmpty() ? 0 : static_cast<int>(std::lround(advance.first().x()));
-        glyphs.insert(c, glyph);
-        return glyph;
+            raw.advancesForGlyphIndexes(QVector<quint32>{index}, QRawFont::UseDesignMetrics);
+        return advance.isEmpty() ? 0 : static_cast<int>(std::lround(advance.first().x()));
     }
 
     // The face's ink of the bold probe as it is drawn: the sum of its coverage, in pixels (for GDI, the
@@ -535,7 +575,7 @@ void CaptionLayout::layOutParagraph(const QString& text, int start, int wrapWidt
         glyph.c = c;
         glyph.ownWide = kind == Kind::Wide;
         // A tab is as wide as a space, whatever glyph, if any, the Latin face gives it.
-        glyph.advance = glyph.ownWide ? m_metrics.wideAdvance : latin().glyph(c == U'\t' ? U' ' : c).advance;
+        glyph.advance = glyph.ownWide ? m_metrics.wideAdvance : latin().advance(c == U'\t' ? U' ' : c);
         glyph.blank = c < 0x10000 && QChar(static_cast<char16_t>(c)).isSpace();
         unit.glyphs.push_back(glyph);
         unit.width += glyph.advance;

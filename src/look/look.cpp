@@ -130,20 +130,25 @@ namespace {
 // A free font with Tahoma's metrics may be installed where fontconfig does not look (Debian's fonts-wine
 // keeps its Tahoma with Wine's own fonts): then the application registers it for itself. Without it the
 // Latin text falls back to a wider sans, and captions sized for Tahoma wrap early.
-void registerTahoma() {
+// True when Tahoma is there now.
+bool registerTahoma() {
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
-        return;
+        return true;
     for (const char* folder : {"/usr/share/wine/fonts", "/usr/lib/wine/fonts"}) {
         const QString regular = QString::fromLatin1(folder) + QStringLiteral("/tahoma.ttf");
         if (!QFileInfo::exists(regular) || QFontDatabase::addApplicationFont(regular) < 0)
             continue;
         QFontDatabase::addApplicationFont(QString::fromLatin1(folder) + QStringLiteral("/tahomabd.ttf"));
-        return;
+        return true;
     }
+    return false;
 }
 
 // The Latin family: the first of Tahoma and two sans faces of about its widths that is installed.
-QString latinFamily() {
+// (Asking whether a family is installed reads the font list anew after a font was registered.)
+QString latinFamily(bool haveTahoma) {
+    if (haveTahoma)
+        return QStringLiteral("Tahoma");
     for (const char* name : {"Tahoma", "DejaVu Sans", "Verdana"}) {
         const QString family = QString::fromLatin1(name);
         if (QFontDatabase::hasFamily(family))
@@ -183,9 +188,9 @@ void chooseScaleRounding() {
 // Two families and no more: the Latin face and the one Chinese face (chineseFamily()). Every further
 // family in the list is a font that Qt loads and asks for each character the first one lacks.
 void applyWindowFont(QWidget& window, int pixelSize) {
-    registerTahoma();
+    const bool haveTahoma = registerTahoma();
     QFont font = window.font();
-    QStringList families{latinFamily()};
+    QStringList families{latinFamily(haveTahoma)};
     const QString chinese = chineseFamily();
     if (!chinese.isEmpty())
         families << chinese;
@@ -203,5 +208,11 @@ void applyWindowFont(QWidget& window, int pixelSize) {
         font.setStyleStrategy(QFont::NoAntialias);
     window.setFont(font);
 }
+
+ApplicationFontWhile::ApplicationFontWhile(const QFont& font) : m_before(QApplication::font()) {
+    QApplication::setFont(font);
+}
+
+ApplicationFontWhile::~ApplicationFontWhile() { QApplication::setFont(m_before); }
 
 }  // namespace look

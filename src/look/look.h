@@ -3,6 +3,7 @@
 // properties: "textColor" (a colour word) and "pixelSize" (an int). applyLook() puts them into effect.
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 #include <QString>
 
@@ -59,5 +60,19 @@ std::optional<bool> xftAntialias(const QByteArray& resources);
 // the caption layout draws Chinese text with (look/caption_layout.h); unsmoothed where the system
 // smooths no text.
 void applyWindowFont(QWidget& window, int pixelSize);
+
+// The application's font is the given one while this lives, and what it was before afterwards: widgets
+// made without a parent meanwhile start in that font, and keep it without a change (nor the re-layout
+// that a change costs) when they join a window of that font.
+class ApplicationFontWhile {
+public:
+    explicit ApplicationFontWhile(const QFont& font);
+    ~ApplicationFontWhile();
+    ApplicationFontWhile(const ApplicationFontWhile&) = delete;
+    ApplicationFontWhile& operator=(const ApplicationFontWhile&) = delete;
+
+private:
+    QFont m_before;
+};
 
 }  // namespace look

@@ -48,6 +48,9 @@ TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, Q
     {
         // The labels' own fonts come after the form is loaded: fit them once, with those.
         const forms::Label::FittingHeld notYet;
+        // The form's pages are made without a parent, in the application's font, and take the window's
+        // when they join the page control: every box of theirs would lay its text out twice.
+        const look::ApplicationFontWhile pagesInTheWindowsFont(font());
         ui->setupUi(this);
         look::applyLook(*this);
         look::applyWindowStyle(*this);

@@ -1,8 +1,9 @@
 // What a screen reader says for each input and result box, made from the labels that tell a sighted
 // player what the box holds (the column title, the row title, the unit), so that a changed caption in
 // Unit1.ui changes the spoken name with it.
-#include <QRegularExpression>
+#include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -25,11 +26,28 @@ QString words(QString text) {
 // The columns of a caption that titles several boxes, or holds a box between a title and its unit:
 // wherever two or more blanks (spaces or ideographic spaces) stand, a box or another title lies under or
 // inside them. A column the caption lacks is empty.
+// (Split by hand: a regular expression would load and compile PCRE2 at every start for this alone.)
 QString column(const forms::Label& label, int index) {
-    static const QRegularExpression gap(QStringLiteral("[ \\x{3000}]{2,}"));
     QString text = label.caption();
     text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    const QStringList columns = text.trimmed().split(gap, Qt::SkipEmptyParts);
+    text = text.trimmed();
+    const auto blank = [&text](qsizetype i) {
+        return i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QChar(0x3000));
+    };
+    // The caption is trimmed and each gap taken whole, so no column is empty.
+    QStringList columns;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (blank(end))
+            ++end;
+        if (end - i >= 2) {
+            columns << text.mid(start, i - start);
+            start = end;
+        }
+        i = std::max(end, i + 1);
+    }
+    columns << text.mid(start);
     return words(columns.value(index));
 }
 
