@@ -22,9 +22,6 @@
 #include <string_view>
 
 #include "look/caption_numbers.h"
-#ifdef Q_OS_WIN
-#include "look/gdi_text.h"
-#endif
 
 namespace look {
 
@@ -207,82 +204,70 @@ QImage unsmoothedMask(const QImage& coverage) {
     return mask;
 }
 
-#ifdef Q_OS_WIN
-// The face's characters of probe as drawUnsmoothed draws them with GDI, one advance apart, the
-// baseline's left end at (pixelSize, 2 * pixelSize): the pixels inked (unsmoothedMask).
-QImage drawnByGdi(const QFont& font, const QRawFont& raw, std::u16string_view probe) {
-    const int px = font.pixelSize();
-    QVector<QString> texts;
-    QVector<QPoint> points;
-    for (const char16_t c : probe) {
-        if (!raw.supportsCharacter(QChar(c)))
-            continue;
-        points.push_back(QPoint(px * (1 + static_cast<int>(texts.size())), 2 * px));
-        texts.push_back(QString(QChar(c)));
-    }
-    QImage coverage(px * (2 + static_cast<int>(texts.size())), 3 * px, QImage::Format_Grayscale8);
-    coverage.fill(Qt::black);
-    drawSmoothedWithGdi(coverage, font, px, texts, points);
-    return unsmoothedMask(coverage);
-}
-#endif
-
 // Where an unsmoothed run's pixels come from.
 enum class Unsmoothed {
     Hinted,    // the engine's hinted rendering, smoothed
     Outlines,  // the glyphs' outlines, smoothed
-    Gdi,       // Windows' GDI, smoothed
 };
 
+// The run as drawUnsmoothed inks it, its origin at offset in an image of the given device pixels at
+// scale: 255 where inked. Drawn smoothed, so never from a face's bitmap strikes (the unsmoothed AR PL
+// UMing of DirectWrite and of GDI under Wine has no ： at 12 px and a ， of one dot).
+QImage unsmoothedRun(const QGlyphRun& run, const QPointF& offset, const QSize& pixels, qreal scale,
+                     Unsmoothed source) {
+    QImage coverage(pixels, QImage::Format_Grayscale8);
+    coverage.fill(Qt::black);
+    coverage.setDevicePixelRatio(scale);
+    {
+        QPainter offscreen(&coverage);
+        if (source == Unsmoothed::Hinted) {
+            offscreen.setPen(Qt::white);
+            offscreen.drawGlyphRun(offset, run);
+        } else {
+            QPainterPath outlines;
+            const QRawFont raw = run.rawFont();
+            const QVector<quint32> indexes = run.glyphIndexes();
+            const QVector<QPointF> positions = run.positions();
+            for (int i = 0; i < indexes.size(); ++i)
+                outlines.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i]));
+            offscreen.setRenderHint(QPainter::Antialiasing);
+            offscreen.translate(offset);
+            offscreen.fillPath(outlines, Qt::white);
+        }
+    }
+    return unsmoothedMask(coverage);
+}
+
+// The face's characters of probe as drawUnsmoothed draws them, a pixel size apart, the baseline's left
+// end at (pixel size, 2 * pixel size): 255 where inked.
+QImage unsmoothedProbe(const QRawFont& raw, std::u16string_view probe, Unsmoothed source) {
+    const int px = static_cast<int>(std::ceil(raw.pixelSize()));
+    QString supported;
+    for (const char16_t c : probe)
+        if (raw.supportsCharacter(QChar(c)))
+            supported += QChar(c);
+    QVector<QPointF> positions;
+    for (int i = 0; i < supported.size(); ++i)
+        positions.push_back(QPointF(px * i, 0));
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(raw.glyphIndexesForString(supported));
+    run.setPositions(positions);
+    return unsmoothedRun(run, QPointF(px, 2 * px),
+                         QSize(px * (2 + static_cast<int>(supported.size())), 3 * px), 1.0, source);
+}
+
 // Draws the run unsmoothed, whatever the font engine does with an unsmoothed font (Qt's DirectWrite engine
-// smooths every glyph): the run is drawn smoothed off screen, and each pixel is then either the pen's
-// colour or left as it was (unsmoothedMask). A Latin face is drawn as the engine hints it; a Chinese face
-// on Windows by GDI (hinted as Windows hints it, emboldened as Windows emboldens a face without a bold,
-// and never cut to a box: Qt's GDI engine draws each glyph inside the box GetGlyphOutline gives, which for
-// a face with bitmap strikes is the outline's, and AR PL UMing standing in for SimSun lost ， and ：),
-// elsewhere from its outlines. Smoothed, so never from a face's bitmap strikes: GDI's unsmoothed UMing
-// has a ， of one dot and no ： at all. texts: each glyph's character, for GDI.
-void drawUnsmoothed(QPainter& painter, const QPointF& origin, const QGlyphRun& run, Unsmoothed source,
-                    const QFont& font, const QVector<QString>& texts) {
+// smooths every glyph): each pixel either the pen's colour or left as it was (unsmoothedRun). A Latin face
+// is drawn as the engine hints it; a Chinese face from its outlines.
+void drawUnsmoothed(QPainter& painter, const QPointF& origin, const QGlyphRun& run, Unsmoothed source) {
     const qreal scale = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
     const QRect area = run.boundingRect().translated(origin).toAlignedRect().adjusted(-2, -2, 2, 2);
     if (area.isEmpty())
         return;
     const QSize pixels(static_cast<int>(std::ceil(area.width() * scale)),
                        static_cast<int>(std::ceil(area.height() * scale)));
-    QImage coverage(pixels, QImage::Format_Grayscale8);
-    coverage.fill(Qt::black);
-    const QPointF offset = origin - QPointF(area.topLeft());
-    if (source == Unsmoothed::Gdi) {
-#ifdef Q_OS_WIN
-        QVector<QPoint> points;
-        for (const QPointF& position : run.positions())
-            points.push_back(((offset + position) * scale).toPoint());
-        drawSmoothedWithGdi(coverage, font, static_cast<int>(std::lround(font.pixelSize() * scale)), texts,
-                            points);
-#else
-        Q_UNUSED(font);
-        Q_UNUSED(texts);
-#endif
-    } else if (source == Unsmoothed::Hinted) {
-        coverage.setDevicePixelRatio(scale);
-        QPainter offscreen(&coverage);
-        offscreen.setPen(Qt::white);
-        offscreen.drawGlyphRun(offset, run);
-    } else {
-        coverage.setDevicePixelRatio(scale);
-        QPainterPath outlines;
-        const QRawFont raw = run.rawFont();
-        const QVector<quint32> indexes = run.glyphIndexes();
-        const QVector<QPointF> positions = run.positions();
-        for (int i = 0; i < indexes.size(); ++i)
-            outlines.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i]));
-        QPainter offscreen(&coverage);
-        offscreen.setRenderHint(QPainter::Antialiasing);
-        offscreen.translate(offset);
-        offscreen.fillPath(outlines, Qt::white);
-    }
-    const QImage mask = unsmoothedMask(coverage);
+    const QImage mask = unsmoothedRun(run, origin - QPointF(area.topLeft()), pixels, scale, source);
     QImage ink(pixels, QImage::Format_ARGB32_Premultiplied);
     ink.setDevicePixelRatio(scale);
     ink.fill(Qt::transparent);
@@ -320,8 +305,8 @@ struct CaptionLayout::Face {
     QHash<char32_t, Entry> glyphs;
     std::optional<Ink> probedInk;
     std::optional<HorizontalMetrics> metrics;
-    // Drawn unsmoothed by Windows' GDI (the Chinese face on Windows): its ink is measured as GDI draws it.
-    bool gdi = false;
+    // A Chinese face: drawn unsmoothed from its outlines, where its font asks for no smoothing.
+    bool outlines = false;
 
     static Face& of(const QFont& font) {
         std::map<QString, Face>& known = perApplication<std::map<QString, Face>>();  // its elements stay put
@@ -357,8 +342,8 @@ struct CaptionLayout::Face {
             if (font.bold()) {
                 QFont regular = font;
                 regular.setBold(false);
-                const double bold = inkSum(font, raw);
-                const double thin = inkSum(regular, of(regular).raw);
+                const double bold = inkSum(raw);
+                const double thin = inkSum(of(regular).raw);
                 emboldened = thin > 0 && bold < numbers::kLeastBoldInkRatio * thin;
             }
         }
@@ -413,31 +398,29 @@ struct CaptionLayout::Face {
         return advance.isEmpty() ? 0 : static_cast<int>(std::lround(advance.first().x()));
     }
 
-    // The face's ink of the bold probe as it is drawn: the sum of its coverage, in pixels (for GDI, the
-    // pixels it inks unsmoothed).
-    double inkSum(const QFont& measured, const QRawFont& measuredRaw) const {
-#ifdef Q_OS_WIN
-        if (gdi) {
-            const QImage inked = drawnByGdi(measured, measuredRaw, numbers::kBoldProbe);
-            double sum = 0;
-            for (int y = 0; y < inked.height(); ++y)
-                for (int x = 0; x < inked.width(); ++x)
-                    sum += inked.constScanLine(y)[x] / 255.0;
-            return sum;
-        }
-#else
-        Q_UNUSED(measured);
-#endif
-        return drawnInk(measuredRaw);
+    bool unsmoothed() const { return font.styleStrategy() & QFont::NoAntialias; }
+    Unsmoothed source() const { return outlines ? Unsmoothed::Outlines : Unsmoothed::Hinted; }
+
+    // The ink of the bold probe in a face of this one's kind, as it is drawn: the sum of its coverage, in
+    // pixels (unsmoothed, the pixels inked: a synthetic bold half a pixel wider than its regular face
+    // smooths into a quarter more ink, and most of it goes with the smoothing).
+    double inkSum(const QRawFont& measured) const {
+        if (!unsmoothed())
+            return drawnInk(measured);
+        const QImage inked = unsmoothedProbe(measured, numbers::kBoldProbe, source());
+        double sum = 0;
+        for (int y = 0; y < inked.height(); ++y)
+            for (int x = 0; x < inked.width(); ++x)
+                sum += inked.constScanLine(y)[x] / 255.0;
+        return sum;
     }
 
     Ink ink() {
         if (!probedInk) {
-#ifdef Q_OS_WIN
-            // GDI hints the outlines: its ink can lie a row off the outlines' box, as in WenQuanYi Micro
-            // Hei's at 11 px.
-            if (gdi) {
-                const QImage inked = drawnByGdi(font, raw, numbers::kInkProbe);
+            // Unsmoothed, the rows inked: the engine's box of a face it hints for itself (DirectWrite's of
+            // WenQuanYi Micro Hei at 11 px) can reach a row further than what is inked.
+            if (unsmoothed()) {
+                const QImage inked = unsmoothedProbe(raw, numbers::kInkProbe, source());
                 int first = inked.height(), last = -1;
                 for (int y = 0; y < inked.height(); ++y)
                     for (int x = 0; x < inked.width(); ++x)
@@ -445,11 +428,10 @@ struct CaptionLayout::Face {
                             first = std::min(first, y);
                             last = std::max(last, y);
                         }
-                const int baseline = 2 * font.pixelSize();
+                const int baseline = 2 * static_cast<int>(std::ceil(raw.pixelSize()));
                 probedInk = last < 0 ? Ink{} : Ink{baseline - first, last + 1 - baseline};
                 return *probedInk;
             }
-#endif
             const QRectF box = QFontMetricsF(font).tightBoundingRect(QString::fromUtf16(numbers::kInkProbe));
             probedInk =
                 Ink{static_cast<int>(std::ceil(-box.top())), static_cast<int>(std::ceil(box.bottom()))};
@@ -484,9 +466,7 @@ CaptionLayout::Face& CaptionLayout::wide() const {
     wide.setHintingPreference(QFont::PreferVerticalHinting);
 #endif
     m_wide = &Face::of(wide);
-#ifdef Q_OS_WIN
-    m_wide->gdi = wide.styleStrategy() & QFont::NoAntialias;
-#endif
+    m_wide->outlines = true;
     // On the Latin baseline, unless the Chinese ink would reach past the line.
     const Ink ink = m_wide->ink();
     m_wideBaseline = std::clamp(m_metrics.ascent, std::min(ink.above, m_metrics.pitch - ink.below),
@@ -689,13 +669,11 @@ void CaptionLayout::draw(QPainter& painter, const QRect& box, int alignment) con
             const bool wide = glyphs[g].wide;
             QVector<quint32> indexes;
             QVector<QPointF> positions;
-            QVector<QString> texts;
             for (; g < glyphs.size() && (glyphs[g].blank || glyphs[g].wide == wide); ++g) {
                 if (glyphs[g].blank)
                     continue;
                 indexes.push_back(glyphs[g].index);
                 positions.push_back(QPointF(glyphs[g].x, 0));
-                texts.push_back(QString::fromUcs4(&glyphs[g].c, 1));
             }
             // resolveGlyphs() took this glyph from the face, so it has loaded it.
             Face* face = wide ? m_wide : m_latin;
@@ -705,13 +683,10 @@ void CaptionLayout::draw(QPainter& painter, const QRect& box, int alignment) con
             run.setGlyphIndexes(indexes);
             run.setPositions(positions);
             const QPointF origin(line.left(), line.top() + (wide ? m_wideBaseline : m_metrics.ascent));
-            const bool unsmoothed = face->font.styleStrategy() & QFont::NoAntialias;
-            const Unsmoothed source = face->gdi ? Unsmoothed::Gdi
-                                      : wide    ? Unsmoothed::Outlines
-                                                : Unsmoothed::Hinted;
+            const bool unsmoothed = face->unsmoothed();
             const auto drawRun = [&](const QPointF& at) {
                 if (unsmoothed)
-                    drawUnsmoothed(painter, at, run, source, face->font, texts);
+                    drawUnsmoothed(painter, at, run, face->source());
                 else
                     painter.drawGlyphRun(at, run);
             };
