@@ -153,11 +153,35 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
       configure_file(${calc_source} ${calc_licences}/${calc_name} COPYONLY)
     endif()
   endforeach()
-  install(DIRECTORY ${calc_licences}/ DESTINATION licences)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/qt-mingw/plugins.patch ${PROJECT_SOURCE_DIR}/scripts/build-qt-mingw.sh
+  # The players' text files end their lines as Windows text files do (Notepad before Windows 10 1809 shows
+  # a file with bare line feeds as one line). The scripts and the patch are for Linux and stay as they are.
+  set(calc_windows_text ${CMAKE_BINARY_DIR}/windows-text)
+  function(calc_crlf source destination)
+    file(READ "${source}" calc_text)
+    string(REPLACE "\r\n" "\n" calc_text "${calc_text}")
+    string(REPLACE "\n" "\r\n" calc_text "${calc_text}")
+    file(WRITE "${destination}" "${calc_text}")
+  endfunction()
+  file(GLOB calc_licence_texts ${calc_licences}/*.txt)
+  foreach(calc_text IN LISTS calc_licence_texts)
+    get_filename_component(calc_name "${calc_text}" NAME)
+    calc_crlf(${calc_text} ${calc_windows_text}/licences/${calc_name})
+  endforeach()
+  calc_crlf(${PROJECT_SOURCE_DIR}/LICENSE ${calc_windows_text}/LICENSE.txt)
+  calc_crlf(${PROJECT_SOURCE_DIR}/packaging/windows/使用说明.txt.in ${calc_windows_text}/使用说明.txt)
+  install(DIRECTORY ${calc_windows_text}/licences/ DESTINATION licences)
+  # Everything the Qt build of licences/README.txt needs, so that the script runs from the unpacked zip
+  # as it does in the repository.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/qt-mingw/plugins.patch ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
           DESTINATION licences/qt-mingw)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/使用说明.txt DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/scripts/debian-packages.txt DESTINATION licences/qt-mingw)
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/build-qt-mingw.sh ${PROJECT_SOURCE_DIR}/scripts/install-deps.sh
+          DESTINATION licences/qt-mingw)
+  install(FILES ${calc_windows_text}/LICENSE.txt ${calc_windows_text}/使用说明.txt DESTINATION .)
+  # The note tells the folder's size as Explorer shows it: worked out once everything else is in place
+  # (this is the last install rule of the zip), from the files themselves.
+  install(CODE "include(${PROJECT_SOURCE_DIR}/cmake/folder-size-note.cmake)
+calc_write_folder_size(\"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\" \"使用说明.txt\")")
 elseif(WIN32)
   # Beside Project1.exe: the Qt DLLs and plug-ins it loads (windeployqt).
   if(Qt6_VERSION VERSION_LESS 6.5)

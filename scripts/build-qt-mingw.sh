@@ -8,22 +8,37 @@
 #   CALC_QT_MINGW=build/qt-mingw/qt6-mingw-6.4.2.tar.xz cmake --preset windows-cross
 #
 # --source-only stops once the source is fetched, unpacked and patched. Needs root or sudo for the
-# deb-src entry it adds when apt has none, and the packages of scripts/debian-packages.txt.
+# deb-src entry it adds when apt has none, and the packages of debian-packages.txt.
+#
+# It runs from the repository (scripts/) and from the players' zip (licences/qt-mingw/, where the files
+# it uses lie beside it and the default work dir is qt-mingw in the current folder).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -f "$here/../packaging/qt-mingw/plugins.patch" ]; then
+  root=$(cd "$here/.." && pwd)
+  patch_file=$root/packaging/qt-mingw/plugins.patch
+  toolchain=$root/cmake/mingw-w64-x86_64.cmake
+  install_deps=$root/scripts/install-deps.sh
+  default_work=$root/build/qt-mingw
+else
+  patch_file=$here/plugins.patch
+  toolchain=$here/mingw-w64-x86_64.cmake
+  install_deps=$here/install-deps.sh
+  default_work=$PWD/qt-mingw
+fi
 source_only=0
 if [ "${1:-}" = --source-only ]; then
   source_only=1
   shift
 fi
-work=${1:-$root/build/qt-mingw}
+work=${1:-$default_work}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 version=6.4.2
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-"$root/scripts/install-deps.sh"
+"$install_deps"
 host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 case $host_version in
   "$version"+*) ;;
@@ -47,7 +62,7 @@ if [ ! -d "$source_dir" ]; then
   # Debian's source has no src/3rdparty/wintab, and the windows plug-in of 6.4.2 does not build without
   # OpenGL: the patch leaves out the Wacom tablet sources of the windows and direct2d plug-ins and guards
   # one dynamic-GL check; the tablet code of three more files is turned off in place.
-  patch -d "$source_dir" -p1 <"$root/packaging/qt-mingw/plugins.patch"
+  patch -d "$source_dir" -p1 <"$patch_file"
   for file in qwindowscontext.cpp qwindowspointerhandler.cpp qwindowspointerhandler.h; do
     sed -i 's/QT_CONFIG(tabletevent)/0/g' "$source_dir/src/plugins/platforms/windows/$file"
   done
@@ -56,7 +71,7 @@ echo "source ready: $source_dir"
 [ "$source_only" -eq 1 ] && exit 0
 
 prefix=$work/qt6-mingw
-cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \

@@ -15,15 +15,19 @@
 #include "start_messages.h"
 
 int main(int argc, char* argv[]) {
-    if (!start_messages::displayReachable())
+    if (!start_messages::displayReachable(argc > 0 ? argv[0] : nullptr))
         return start_messages::kNoWindowSystem;
 #if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
     // Prefer X11 wherever an X display is reachable (also through XWayland): the hot keys and the
-    // synthesised input need it. (Not on Windows, where Wine hands the X DISPLAY on to its programs.)
-    // An empty DISPLAY names no X display: Qt would only warn that it cannot connect to it.
+    // synthesised input need it; Wayland only as the fallback of a Wayland session (WAYLAND_DISPLAY set):
+    // without one, libwayland would print a line of its own before ours when the X display fails. (Not
+    // on Windows, where Wine hands the X DISPLAY on to its programs.) An empty DISPLAY names no X
+    // display: Qt would only warn that it cannot connect to it.
     const char* x11 = std::getenv("DISPLAY");
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr && x11 != nullptr && *x11 != '\0')
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && x11 != nullptr && *x11 != '\0') {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        qputenv("QT_QPA_PLATFORM", wayland != nullptr && *wayland != '\0' ? "xcb;wayland" : "xcb");
+    }
 #endif
     start_messages::toStandardError();
     look::chooseScaleRounding();

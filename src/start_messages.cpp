@@ -18,7 +18,7 @@ void toStandardError() {
     qSetMessagePattern(QStringLiteral("%{if-category}%{category}: %{endif}%{message}"));
 }
 
-bool displayReachable() {
+bool displayReachable(const char* program) {
 #if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
     if (std::getenv("QT_QPA_PLATFORM") != nullptr)
         return true;
@@ -26,12 +26,14 @@ bool displayReachable() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0'))
         return true;
-    std::fputs(
-        "Project1: no display found (DISPLAY is not set); start it from a desktop session, "
-        "or under a virtual one with: xvfb-run ./build/default/src/Project1\n",
-        stderr);
+    // The program as it was started: /usr/bin's Project1 from the PATH, or a build's by its path.
+    std::fprintf(stderr,
+                 "Project1: no display found (DISPLAY is not set); start it from a desktop session, "
+                 "or under a virtual one with: xvfb-run %s\n",
+                 program != nullptr && *program != '\0' ? program : "Project1");
     return false;
 #else
+    (void)program;
     return true;
 #endif
 }

@@ -14,8 +14,9 @@ inline constexpr int kNoWindowSystem = 2;
 void toStandardError();
 
 // Whether a display could be reachable: on Linux without QT_QPA_PLATFORM, DISPLAY or WAYLAND_DISPLAY
-// must be set, or Qt aborts with a long message. Where it cannot, says so in one line.
-bool displayReachable();
+// must be set, or Qt aborts with a long message. Where it cannot, says so in one line, naming the
+// program as it was started (argv[0]).
+bool displayReachable(const char* program);
 
 // While Qt opens the window system it may only warn, or give up: with no platform that can start (no
 // compositor at WAYLAND_DISPLAY, no plug-in for it) it prints several lines and aborts. From

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -454,6 +455,165 @@ TEST(MessageBox, FixedFrameWideAsItsTitleAndEnterPressesItsButton) {
     EXPECT_TRUE(closedByEnter);
     EXPECT_TRUE(flags & Qt::MSWindowsFixedSizeDialogHint);
     EXPECT_GT(width, titleWidth);
+}
+
+// What a box shows while it is open, read by a poll of the modal widget; the box is then closed.
+struct OpenBox {
+    bool seen = false;
+    QSize size;
+    QFont font;
+    QString shown;    // the text its label draws
+    QRect shownRect;  // where that label lies in the box
+    QString text;     // the box's own text, as screen readers and tests read it
+};
+
+OpenBox whileOpen(const std::function<void()>& open) {
+    OpenBox result;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        if (!result.seen) {
+            result.seen = true;
+            result.size = box->size();
+            result.font = box->font();
+            result.text = box->text();
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("messageText"))) {
+                result.shown = label->text();
+                result.shownRect = label->geometry();
+            }
+        }
+        box->reject();
+    });
+    poll.start(5);
+    open();
+    return result;
+}
+
+// The program's window as a box's owner: its size and font, shown and in front.
+bool shownAsOwner(QWidget& window) {
+    window.resize(563, 310);
+    look::applyWindowFont(window, 11);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.activateWindow();
+    return true;
+}
+
+// A box is drawn at the window's scale, whatever size the desktop gives the application's font (a
+// platform theme's font setting, Xft.dpi 120): its text and button in the window's font, and the same
+// size as when the application's font is the usual one.
+TEST(MessageBox, TakesTheScaleOfTheWindowThatOwnsItNotOfTheDesktopsFont) {
+    forms::setApplicationTitle(QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1"));
+    QWidget window;
+    ASSERT_TRUE(shownAsOwner(window));
+    const QFont usual = QApplication::font();
+    // The title bar is the window manager's, drawn in its own font: it stays as it is.
+    const QFont titleBar = QApplication::font("QMdiSubWindowTitleBar");
+    QApplication::setFont(titleBar, "QMdiSubWindowTitleBar");
+    const QString copied = QString::fromUtf8("已复制到剪切板：还需 606 件");
+    const OpenBox atUsual = whileOpen([&] { forms::showMessage(copied); });
+    QFont large = usual;
+    if (usual.pointSizeF() > 0)
+        large.setPointSizeF(usual.pointSizeF() * 1.25);
+    else
+        large.setPixelSize(usual.pixelSize() * 5 / 4);
+    QApplication::setFont(large);  // which drops the title bar's font: it is given again
+    QApplication::setFont(titleBar, "QMdiSubWindowTitleBar");
+    const OpenBox atLarge = whileOpen([&] { forms::showMessage(copied); });
+    QApplication::setFont(usual);
+    ASSERT_TRUE(atUsual.seen && atLarge.seen);
+    EXPECT_EQ(atLarge.font.pixelSize(), 11);
+    EXPECT_EQ(atLarge.font.families(), window.font().families());
+    EXPECT_EQ(atLarge.shown, copied);
+    EXPECT_EQ(atLarge.size, atUsual.size);
+}
+
+// The copy confirmation on a real X server at the resolution the display's Xft.dpi gives: the size it has
+// at 96 dpi, as the window that owns it stays at 100 %. box_scale_dpi.sh runs this at Xft.dpi 96 (which
+// keeps the size in CALC_BOX_SIZE_FILE) and then at 120, under each platform theme.
+TEST(MessageBox, KeepsItsSizeAtTheDisplaysResolution) {
+    const QString sizeFile = qEnvironmentVariable("CALC_BOX_SIZE_FILE");
+    if (sizeFile.isEmpty())
+        GTEST_SKIP() << "box_scale_dpi.sh runs this on an X server at two resolutions";
+    ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(),
+              qEnvironmentVariable("CALC_EXPECT_DPI").toDouble())
+        << "the display's Xft.dpi is not the one asked for";
+    forms::setApplicationTitle(QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1"));
+    QWidget window;
+    ASSERT_TRUE(shownAsOwner(window));
+    const OpenBox box =
+        whileOpen([] { forms::showMessage(QString::fromUtf8("已复制到剪切板：还需 606 件")); });
+    ASSERT_TRUE(box.seen);
+    const QByteArray size =
+        QByteArray::number(box.size.width()) + 'x' + QByteArray::number(box.size.height());
+    QFile file(sizeFile);
+    if (!file.exists()) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(size);
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(size.toStdString(), file.readAll().toStdString()) << "the box against its size at 96 dpi";
+    EXPECT_EQ(box.font.pixelSize(), 11);
+}
+
+// Ten thousand digits pasted into a box: the error box keeps to the window's width, and what it explains
+// stays whole; the pasted text gives up its middle. The box's own text is the whole message.
+TEST(MessageBox, ALongQuotedTextIsElidedAndTheExplanationStaysWhole) {
+    QWidget window;
+    ASSERT_TRUE(shownAsOwner(window));
+    const QString digits = QString(10000, QLatin1Char('7')) + QStringLiteral("12");
+    const QString message =
+        QLatin1Char('\'') + digits + QStringLiteral("' is not a valid floating point value");
+    struct Row {
+        const char* what;
+        QString message;
+        bool elided;
+    };
+    const Row rows[] = {
+        {"ten thousand digits", message, true},
+        {"a short text", QStringLiteral("'12a' is not a valid floating point value"), false},
+        {"no quotes", QStringLiteral("Invalid floating point operation"), false},
+    };
+    for (const Row& row : rows) {
+        const OpenBox box = whileOpen([&] { forms::showErrorBox(row.message); });
+        ASSERT_TRUE(box.seen) << row.what;
+        EXPECT_EQ(box.text, forms::errorBoxText(row.message)) << row.what;
+        EXPECT_LE(box.shownRect.right(), box.size.width()) << row.what;
+        EXPECT_LE(look::CaptionLayout(box.shown, box.font).size().width(), window.width()) << row.what;
+        if (row.elided) {
+            EXPECT_TRUE(box.shown.endsWith(QStringLiteral("12' is not a valid floating point value.")))
+                << row.what;
+            EXPECT_TRUE(box.shown.startsWith(QStringLiteral("'777"))) << row.what;
+            EXPECT_EQ(box.shown.count(QChar(0x2026)), 1) << row.what;
+            EXPECT_LT(box.shown.size(), 200) << row.what;
+            EXPECT_LE(box.size.width(), window.width() + 200) << row.what;
+        } else {
+            EXPECT_EQ(box.shown, forms::errorBoxText(row.message)) << row.what;
+        }
+    }
+}
+
+// The display's Xft.antialias, as desktop settings write it into the X resources (xrdb).
+TEST(FontSmoothing, XftAntialiasIsReadFromTheDisplaysResources) {
+    struct Row {
+        const char* what;
+        const char* resources;
+        std::optional<bool> antialias;
+    };
+    const Row rows[] = {
+        {"not set", "Xft.dpi:\t120\nXft.hinting:\t1\n", std::nullopt},
+        {"off, as xrdb lists it", "Xft.antialias:\t0\nXft.dpi:\t96\n", false},
+        {"on", "Xft.dpi:\t96\nXft.antialias:\t1\n", true},
+        {"a word, with blanks", "  Xft.antialias :  False\n", false},
+        {"the last one counts", "Xft.antialias:\t1\nXft.antialias:\t0\n", false},
+        {"another program's", "XTerm*antialias:\t0\nxft.antialias:\t0\n", std::nullopt},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(look::xftAntialias(QByteArray(row.resources)), row.antialias) << row.what;
 }
 
 // What the player reads in a box, whichever platform theme Qt runs with (ctest runs this suite again on

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Project1 ($1) started where no window system can be opened: each start says why in one line on
 # standard error and ends with exit status 2, without Qt's abort and its screenful. The starts:
-# - DISPLAY set but empty, and no Wayland display: the no-display line;
+# - DISPLAY set but empty, and no Wayland display: the no-display line, which names the program as it
+#   was started;
 # - DISPLAY naming an X display where no server runs, Qt's platform xcb: Qt warns twice (it cannot
 #   connect, then it cannot load the platform) before it gives up, and the line names the first, the
 #   cause;
 # - the same with the program's own choice of platforms and a Wayland display where no compositor runs:
-#   Qt warns for each platform it tries; again the first.
+#   Qt warns for each platform it tries; again the first;
+# - DISPLAY naming a dead X display, no Wayland display and no XDG_RUNTIME_DIR: no line of libwayland's
+#   before ours.
 set -u
 program=$1
 work=$(mktemp -d)
@@ -39,8 +42,11 @@ start() {
 }
 
 start "DISPLAY set but empty" "Project1: no display found" "" DISPLAY=
+grep -qF "xvfb-run $program" "$work/err" || fail "the no-display line does not name $program: $(cat "$work/err")"
 start "no X server, platform xcb" "could not connect to display :$dead" "Could not load" \
   DISPLAY=":$dead" QT_QPA_PLATFORM=xcb
 start "no X server, no compositor" "could not connect to display :$dead" "Could not load" \
   DISPLAY=":$dead" WAYLAND_DISPLAY=calc-wayland-absent
+start "no X server, no Wayland session, no XDG_RUNTIME_DIR" "could not connect to display :$dead" "XDG_RUNTIME_DIR" \
+  -u XDG_RUNTIME_DIR DISPLAY=":$dead"
 [ "$failures" -eq 0 ]

@@ -52,6 +52,9 @@ if(CALC_DESKTOP_BACKEND STREQUAL "x11" AND CALC_WITH_QT)
   add_test(NAME message_box_gtk COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/on_gtk_theme.sh $<TARGET_FILE:forms_test>
                                         --gtest_filter=MessageBox.*)
   set_tests_properties(message_box_gtk PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 ENVIRONMENT QT_QPA_PLATFORM=xcb)
+  # A message box at Xft.dpi 120 keeps its size at 96 dpi, under Qt's own X11 theme and its gtk3 one.
+  add_test(NAME box_scale_dpi COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/box_scale_dpi.sh $<TARGET_FILE:forms_test>)
+  set_tests_properties(box_scale_dpi PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
 calc_add_test(hostile_input_test SOURCES hostile_input_test.cpp LIBS Unit1 WIDGETS ONE_PROCESS)
 

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QRawFont>
 #include <QScreen>
@@ -169,6 +170,118 @@ double drawnInk(const QRawFont& raw) {
     return ink;
 }
 
+// The pixels of a smoothed drawing (white coverage on black) that an unsmoothed one inks: where the glyph
+// covers at least half of the pixel, or where a thinner stroke passes (a pixel covered a tenth or more,
+// and more than its neighbour on one side and no less than the one on the other, across the stroke, or
+// the darkest pixel of a dot), so that hairlines and dots stay one pixel wide rather than vanish, as a
+// rasteriser's dropout control keeps them. 255 where inked, else 0.
+QImage unsmoothedMask(const QImage& coverage) {
+    QImage mask(coverage.size(), QImage::Format_Grayscale8);
+    mask.fill(0);
+    const auto at = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= coverage.width() || y >= coverage.height()
+                   ? 0
+                   : coverage.constScanLine(y)[x];
+    };
+    for (int y = 0; y < coverage.height(); ++y) {
+        uchar* row = mask.scanLine(y);
+        for (int x = 0; x < coverage.width(); ++x) {
+            const int v = at(x, y);
+            // Of two equal pixels across a stroke, the first is its ridge; a dot's darkest pixel is one too.
+            bool dot = true;
+            for (int j = -1; j <= 1; ++j)
+                for (int i = -1; i <= 1; ++i)
+                    if (i != 0 || j != 0)
+                        dot = dot &&
+                              (j < 0 || (j == 0 && i < 0) ? v > at(x + i, y + j) : v >= at(x + i, y + j));
+            const bool ridge =
+                v >= numbers::kHairlineCoverage &&
+                (dot || (v > at(x - 1, y) && v >= at(x + 1, y)) || (v > at(x, y - 1) && v >= at(x, y + 1)));
+            if (v >= numbers::kHalfCoverage || ridge)
+                row[x] = 255;
+        }
+    }
+    return mask;
+}
+
+// Where an unsmoothed run's pixels come from.
+enum class Unsmoothed {
+    Hinted,    // the engine's hinted rendering, smoothed
+    Outlines,  // the glyphs' outlines, smoothed
+};
+
+// The run as drawUnsmoothed inks it, its origin at offset in an image of the given device pixels at
+// scale: 255 where inked. Drawn smoothed, so never from a face's bitmap strikes (the unsmoothed AR PL
+// UMing of DirectWrite and of GDI under Wine has no ： at 12 px and a ， of one dot).
+QImage unsmoothedRun(const QGlyphRun& run, const QPointF& offset, const QSize& pixels, qreal scale,
+                     Unsmoothed source) {
+    QImage coverage(pixels, QImage::Format_Grayscale8);
+    coverage.fill(Qt::black);
+    coverage.setDevicePixelRatio(scale);
+    {
+        QPainter offscreen(&coverage);
+        if (source == Unsmoothed::Hinted) {
+            offscreen.setPen(Qt::white);
+            offscreen.drawGlyphRun(offset, run);
+        } else {
+            QPainterPath outlines;
+            const QRawFont raw = run.rawFont();
+            const QVector<quint32> indexes = run.glyphIndexes();
+            const QVector<QPointF> positions = run.positions();
+            for (int i = 0; i < indexes.size(); ++i)
+                outlines.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i]));
+            offscreen.setRenderHint(QPainter::Antialiasing);
+            offscreen.translate(offset);
+            offscreen.fillPath(outlines, Qt::white);
+        }
+    }
+    return unsmoothedMask(coverage);
+}
+
+// The face's characters of probe as drawUnsmoothed draws them, a pixel size apart, the baseline's left
+// end at (pixel size, 2 * pixel size): 255 where inked.
+QImage unsmoothedProbe(const QRawFont& raw, std::u16string_view probe, Unsmoothed source) {
+    const int px = static_cast<int>(std::ceil(raw.pixelSize()));
+    QString supported;
+    for (const char16_t c : probe)
+        if (raw.supportsCharacter(QChar(c)))
+            supported += QChar(c);
+    QVector<QPointF> positions;
+    for (int i = 0; i < supported.size(); ++i)
+        positions.push_back(QPointF(px * i, 0));
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(raw.glyphIndexesForString(supported));
+    run.setPositions(positions);
+    return unsmoothedRun(run, QPointF(px, 2 * px),
+                         QSize(px * (2 + static_cast<int>(supported.size())), 3 * px), 1.0, source);
+}
+
+// Draws the run unsmoothed, whatever the font engine does with an unsmoothed font (Qt's DirectWrite engine
+// smooths every glyph): each pixel either the pen's colour or left as it was (unsmoothedRun). A Latin face
+// is drawn as the engine hints it; a Chinese face from its outlines.
+void drawUnsmoothed(QPainter& painter, const QPointF& origin, const QGlyphRun& run, Unsmoothed source) {
+    const qreal scale = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const QRect area = run.boundingRect().translated(origin).toAlignedRect().adjusted(-2, -2, 2, 2);
+    if (area.isEmpty())
+        return;
+    const QSize pixels(static_cast<int>(std::ceil(area.width() * scale)),
+                       static_cast<int>(std::ceil(area.height() * scale)));
+    const QImage mask = unsmoothedRun(run, origin - QPointF(area.topLeft()), pixels, scale, source);
+    QImage ink(pixels, QImage::Format_ARGB32_Premultiplied);
+    ink.setDevicePixelRatio(scale);
+    ink.fill(Qt::transparent);
+    const QRgb colour = qPremultiply(painter.pen().color().rgba());
+    for (int y = 0; y < pixels.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(ink.scanLine(y));
+        const uchar* inked = mask.constScanLine(y);
+        for (int x = 0; x < pixels.width(); ++x)
+            if (inked[x] != 0)
+                row[x] = colour;
+    }
+    painter.drawImage(area.topLeft(), ink);
+}
+
 }  // namespace
 
 // A face of a font's first family, loaded once for the application: each character's glyph and
@@ -192,6 +305,8 @@ struct CaptionLayout::Face {
     QHash<char32_t, Entry> glyphs;
     std::optional<Ink> probedInk;
     std::optional<HorizontalMetrics> metrics;
+    // A Chinese face: drawn unsmoothed from its outlines, where its font asks for no smoothing.
+    bool outlines = false;
 
     static Face& of(const QFont& font) {
         std::map<QString, Face>& known = perApplication<std::map<QString, Face>>();  // its elements stay put
@@ -200,7 +315,8 @@ struct CaptionLayout::Face {
         if (it != known.end())
             return it->second;
         return known
-            .emplace(key, Face{font, rawFont(known, font), std::nullopt, {}, std::nullopt, std::nullopt})
+            .emplace(key,
+                     Face{font, rawFont(known, font), std::nullopt, {}, std::nullopt, std::nullopt, false})
             .first->second;
     }
 
@@ -226,8 +342,8 @@ struct CaptionLayout::Face {
             if (font.bold()) {
                 QFont regular = font;
                 regular.setBold(false);
-                const double bold = drawnInk(raw);
-                const double thin = drawnInk(of(regular).raw);
+                const double bold = inkSum(raw);
+                const double thin = inkSum(of(regular).raw);
                 emboldened = thin > 0 && bold < numbers::kLeastBoldInkRatio * thin;
             }
         }
@@ -282,8 +398,40 @@ struct CaptionLayout::Face {
         return advance.isEmpty() ? 0 : static_cast<int>(std::lround(advance.first().x()));
     }
 
+    bool unsmoothed() const { return font.styleStrategy() & QFont::NoAntialias; }
+    Unsmoothed source() const { return outlines ? Unsmoothed::Outlines : Unsmoothed::Hinted; }
+
+    // The ink of the bold probe in a face of this one's kind, as it is drawn: the sum of its coverage, in
+    // pixels (unsmoothed, the pixels inked: a synthetic bold half a pixel wider than its regular face
+    // smooths into a quarter more ink, and most of it goes with the smoothing).
+    double inkSum(const QRawFont& measured) const {
+        if (!unsmoothed())
+            return drawnInk(measured);
+        const QImage inked = unsmoothedProbe(measured, numbers::kBoldProbe, source());
+        double sum = 0;
+        for (int y = 0; y < inked.height(); ++y)
+            for (int x = 0; x < inked.width(); ++x)
+                sum += inked.constScanLine(y)[x] / 255.0;
+        return sum;
+    }
+
     Ink ink() {
         if (!probedInk) {
+            // Unsmoothed, the rows inked: the engine's box of a face it hints for itself (DirectWrite's of
+            // WenQuanYi Micro Hei at 11 px) can reach a row further than what is inked.
+            if (unsmoothed()) {
+                const QImage inked = unsmoothedProbe(raw, numbers::kInkProbe, source());
+                int first = inked.height(), last = -1;
+                for (int y = 0; y < inked.height(); ++y)
+                    for (int x = 0; x < inked.width(); ++x)
+                        if (inked.constScanLine(y)[x] != 0) {
+                            first = std::min(first, y);
+                            last = std::max(last, y);
+                        }
+                const int baseline = 2 * static_cast<int>(std::ceil(raw.pixelSize()));
+                probedInk = last < 0 ? Ink{} : Ink{baseline - first, last + 1 - baseline};
+                return *probedInk;
+            }
             const QRectF box = QFontMetricsF(font).tightBoundingRect(QString::fromUtf16(numbers::kInkProbe));
             probedInk =
                 Ink{static_cast<int>(std::ceil(-box.top())), static_cast<int>(std::ceil(box.bottom()))};
@@ -312,8 +460,13 @@ CaptionLayout::Face& CaptionLayout::wide() const {
     // outlines), so these sizes are drawn unsmoothed with whichever face was chosen.
     if (m_metrics.wideAdvance <= numbers::kLargestBitmapSize)
         wide.setStyleStrategy(QFont::NoAntialias);
+    // As the Latin face, from the DirectWrite engine: Qt's GDI engine cuts the glyph to the box that
+    // GetGlyphOutline gives, and for a face with bitmap strikes that box is the outline's, not the
+    // bitmap's (AR PL UMing standing in for SimSun lost ， and ： altogether).
+    wide.setHintingPreference(QFont::PreferVerticalHinting);
 #endif
     m_wide = &Face::of(wide);
+    m_wide->outlines = true;
     // On the Latin baseline, unless the Chinese ink would reach past the line.
     const Ink ink = m_wide->ink();
     m_wideBaseline = std::clamp(m_metrics.ascent, std::min(ink.above, m_metrics.pitch - ink.below),
@@ -530,9 +683,16 @@ void CaptionLayout::draw(QPainter& painter, const QRect& box, int alignment) con
             run.setGlyphIndexes(indexes);
             run.setPositions(positions);
             const QPointF origin(line.left(), line.top() + (wide ? m_wideBaseline : m_metrics.ascent));
-            painter.drawGlyphRun(origin, run);
+            const bool unsmoothed = face->unsmoothed();
+            const auto drawRun = [&](const QPointF& at) {
+                if (unsmoothed)
+                    drawUnsmoothed(painter, at, run, face->source());
+                else
+                    painter.drawGlyphRun(at, run);
+            };
+            drawRun(origin);
             if (face->embolden())
-                painter.drawGlyphRun(origin + QPointF(numbers::kEmboldenOffset, 0), run);
+                drawRun(origin + QPointF(numbers::kEmboldenOffset, 0));
         }
     }
 }

@@ -34,6 +34,13 @@ inline constexpr int kSmallSizeExtraAdvance = 1;
 // Chosen: Windows draws SimSun from its bitmap strikes, unsmoothed, up to 16 px (not read from its EBLC
 // table: SimSun is not installed here); up to this size the Chinese text is drawn unsmoothed on Windows.
 inline constexpr int kLargestBitmapSize = 16;
+// Chosen, as an unsmoothed rasteriser inks a pixel whose centre the glyph covers: unsmoothed text is
+// inked where the smoothed glyph covers at least half the pixel (of 255) ...
+inline constexpr int kHalfCoverage = 128;
+// ... and along a thinner stroke or on a dot, where the coverage is at least a tenth and the highest
+// around: the hairlines and the dots of ， and ： of a Ming face (AR PL UMing, SimSun) at 12 px cover
+// less than half of any pixel.
+inline constexpr int kHairlineCoverage = 26;
 // Chosen: characters of the window's captions whose ink reaches highest and lowest; their ink box decides
 // whether the Chinese baseline must move to keep the ink inside its line.
 inline constexpr char16_t kInkProbe[] = u"国中【】（）秒个量";
@@ -65,8 +72,8 @@ inline constexpr int kEtchOffset = 1;
 
 // --- The message box ---
 
-// Chosen: the title bar is taken as at least the bold title font's height and this much (most window
-// managers' bars come to 20 to 30 px) ...
+// Chosen: the title bar is taken as the bold title font's line pitch and this much (most window managers'
+// bars come to 20 to 30 px) ...
 inline constexpr int kTitleBarPadding = 8;
 // ... and the box as wide as its title and this many bar heights, for the icon and the title bar's
 // buttons (close, and where drawn minimise and maximise), so that the title is not cut.

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QList>
 #include <QPalette>
 #include <QWidget>
 
@@ -157,11 +158,31 @@ QString latinFamily(bool haveTahoma) {
 }
 }  // namespace
 
+std::optional<bool> xftAntialias(const QByteArray& resources) {
+    std::optional<bool> found;
+    for (const QByteArray& line : resources.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0 || line.left(colon).trimmed() != "Xft.antialias")
+            continue;
+        const QByteArray value = line.mid(colon + 1).trimmed().toLower();
+        if (value == "0" || value == "false" || value == "off" || value == "no")
+            found = false;
+        else if (value == "1" || value == "true" || value == "on" || value == "yes")
+            found = true;
+    }
+    return found;
+}
+
 // Whole multiples only: 125 % draws at 1, 150 % and 200 % at 2. At 125 % and 150 % Qt's own scaling
 // loses frame lines of the platform style's edit boxes, buttons and group boxes (a box without its right
 // edge, a button without its bottom), and a dotted row shows under the tabs.
+// What the whole multiple leaves of the screen's resolution (Xft.dpi 120 or Windows' 125 % at 1, 144 dpi
+// at 2) would still reach the style's measures, which Qt scales by the resolution: a message box's margins,
+// spacing and button grew by a quarter at 120 dpi while the window stayed at 100 %. The style measures
+// as at 96 dpi, and the scale alone makes things larger.
 void chooseScaleRounding() {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
 }
 
 // Two families and no more: the Latin face and the one Chinese face (chineseFamily()). Every further
@@ -175,6 +196,16 @@ void applyWindowFont(QWidget& window, int pixelSize) {
         families << chinese;
     font.setFamilies(families);
     font.setPixelSize(pixelSize);
+#ifdef Q_OS_WIN
+    // Qt's GDI font engine draws each glyph within the box GetGlyphOutline gives it, and under Wine that
+    // box can be a pixel short of what ExtTextOut inks: the edit boxes' "5" lost its upper-left stroke,
+    // smoothed or not. Vertical hinting only gives the DirectWrite engine, which draws the outline it
+    // measures (and smooths it, whatever the font asks).
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
+    // The captions draw unsmoothed text themselves (look::CaptionLayout).
+    if (!systemSmoothsText())
+        font.setStyleStrategy(QFont::NoAntialias);
     window.setFont(font);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The window description gives controls their own colour and character height through two dynamic
 // properties: "textColor" (a colour word) and "pixelSize" (an int). applyLook() puts them into effect.
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QPalette>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "runtime/random.h"
@@ -47,8 +49,16 @@ void applyLook(QWidget& root);
 // How the window is scaled on a screen of more than 96 dpi; before the QApplication is made.
 void chooseScaleRounding();
 
+// Whether the system smooths text: Windows' font smoothing setting; on X11 the display's Xft.antialias
+// resource, where it is set (fontconfig's own setting applies to what Qt draws anyway).
+bool systemSmoothsText();
+
+// The value of Xft.antialias in an X resource string (the last one given), if any.
+std::optional<bool> xftAntialias(const QByteArray& resources);
+
 // The window's font: Tahoma where present, else the closest Latin sans, then the Chinese family that
-// the caption layout draws Chinese text with (look/caption_layout.h).
+// the caption layout draws Chinese text with (look/caption_layout.h); unsmoothed where the system
+// smooths no text.
 void applyWindowFont(QWidget& window, int pixelSize);
 
 // The application's font is the given one while this lives, and what it was before afterwards: widgets

@@ -1,14 +1,16 @@
-// Test main for widget tests: a QApplication on the offscreen platform unless one is chosen, with Qt's
-// Chinese texts.
+// Test main for widget tests: a QApplication on the offscreen platform unless one is chosen, scaled as
+// the program scales on a screen of more than 96 dpi, with Qt's Chinese texts.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 #include "forms/qt_texts.h"
+#include "look/look.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    look::chooseScaleRounding();
     QApplication app(argc, argv);
     // Qt's own texts as the program has them.
     if (!forms::useChineseQtTexts(app))

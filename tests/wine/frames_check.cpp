@@ -4,17 +4,24 @@
 // scaled: an etched frame's dark line lies inside its light one) differ from the ground just outside it;
 // a frame line lost to the scaling leaves that stretch the colour of the ground.
 //
+// Then the copy confirmation box opens over the window: it must be at the window's scale, the same size
+// in the window's units as at 96 dpi (the run at 96 dpi, the first, leaves it in box-96dpi.txt) and drawn
+// at the window's scale, however large the desktop's resolution makes the system's own fonts.
+//
 // Usage: frames_check.exe [<folder for the screenshots>] (the Qt platform as given by -platform)
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <cmath>
@@ -23,6 +30,7 @@
 #include <string>
 
 #include "Unit1.h"
+#include "forms/dialogs.h"
 #include "look/look.h"
 
 namespace {
@@ -123,8 +131,54 @@ int main(int argc, char* argv[]) {
             }
         }
     }
+    // The copy confirmation over the window.
+    QSize boxSize;
+    qreal boxRatio = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        if (boxSize.isEmpty()) {
+            QTest::qWait(300);
+            boxSize = box->size();
+            boxRatio = box->windowHandle()->devicePixelRatio();
+            if (!folder.isEmpty())
+                box->screen()
+                    ->grabWindow(box->winId())
+                    .save(QStringLiteral("%1/box-%2dpi.png").arg(folder).arg(dpi));
+        }
+        box->accept();
+    });
+    poll.start(20);
+    forms::showMessage(QString::fromUtf8("成功复制到剪切板，粘贴请按Ctrl+V"));
+    poll.stop();
+    std::printf("the copy confirmation: %dx%d in the window's units, scaled by %g\n", boxSize.width(),
+                boxSize.height(), boxRatio);
+    if (boxRatio != ratio) {
+        ++failures;
+        std::printf("FAIL: the box is scaled by %g, the window by %g\n", boxRatio, ratio);
+    }
+    if (!folder.isEmpty()) {
+        QFile reference(QStringLiteral("%1/box-96dpi.txt").arg(folder));
+        if (dpi == 96) {
+            if (reference.open(QIODevice::WriteOnly))
+                reference.write(QByteArray::number(boxSize.width()) + ' ' +
+                                QByteArray::number(boxSize.height()));
+        } else if (reference.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> at96 = reference.readAll().split(' ');
+            const QSize expected(at96.value(0).toInt(), at96.value(1).toInt());
+            if (boxSize != expected) {
+                ++failures;
+                std::printf("FAIL: the box is %dx%d in the window's units, %dx%d at 96 dpi\n",
+                            boxSize.width(), boxSize.height(), expected.width(), expected.height());
+            }
+        }
+    }
     if (failures == 0)
-        std::printf("PASS: all %d edges of the boxes and buttons drawn at %d dpi\n", edges, dpi);
+        std::printf(
+            "PASS: all %d edges of the boxes and buttons drawn at %d dpi, the box at the window's scale\n",
+            edges, dpi);
     else
         std::printf("FAIL: %d of %d edges missing at %d dpi\n", failures, edges, dpi);
     std::fflush(stdout);

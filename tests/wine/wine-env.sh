@@ -93,3 +93,29 @@ wine_display() {
   timeout 30 wineserver -k 2>/dev/null || true
   wine_server_ready 1
 }
+
+# wine_fonts <as-made or uming>: the fonts Windows programs get for the Chinese families. as-made is the
+# prefix as wine_prefix_ready makes it (WenQuanYi for every Chinese family, as font substitutes); uming
+# makes SimSun AR PL UMing CN and Microsoft YaHei Noto Sans CJK SC, as registry font replacements in place
+# of those substitutes: UMing carries bitmap strikes from 12 to 16 px, as the real SimSun does. The server
+# is ended so that the programs started next read the setting afresh.
+wine_fonts() {
+  local replacements='HKCU\Software\Wine\Fonts\Replacements'
+  local substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+  # A value already gone is no error: the prefix as made has no replacements.
+  {
+    if [ "$1" = uming ]; then
+      wine reg delete "$substitutes" /v SimSun /f || true
+      wine reg delete "$substitutes" /v "Microsoft YaHei" /f || true
+      wine reg add "$replacements" /v SimSun /t REG_SZ /d "AR PL UMing CN" /f
+      wine reg add "$replacements" /v "Microsoft YaHei" /t REG_SZ /d "Noto Sans CJK SC" /f
+    else
+      wine reg delete "$replacements" /v SimSun /f || true
+      wine reg delete "$replacements" /v "Microsoft YaHei" /f || true
+      wine reg add "$substitutes" /v SimSun /t REG_SZ /d "WenQuanYi Micro Hei" /f
+      wine reg add "$substitutes" /v "Microsoft YaHei" /t REG_SZ /d "WenQuanYi Micro Hei" /f
+    fi
+  } </dev/null >/dev/null 2>&1
+  timeout 30 wineserver -k 2>/dev/null || true
+  wine_server_ready 1
+}

@@ -48,13 +48,20 @@ if(CALC_REGISTER_TESTS)
     add_test(NAME caption_layout_wine
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_text_wine.sh $<TARGET_FILE:caption_layout_test>
                      ${CALC_WINE_PREFIX}-x ${calc_dll_folders})
-    # The digits and the hyphen as the window draws them, against Wine's GDI, for each font smoothing.
+    # The digits, the hyphen and the full-width punctuation as the window draws them in captions and in
+    # edit boxes, against Wine's GDI, for each font smoothing at 100 and 125 %, with the prefix's fonts and
+    # with AR PL UMing standing in for SimSun.
     add_executable(digits_check ${CMAKE_CURRENT_LIST_DIR}/digits_check.cpp)
-    target_link_libraries(digits_check PRIVATE calc_look Qt6::Widgets gdi32)
+    target_link_libraries(digits_check PRIVATE calc_forms calc_look Qt6::Widgets gdi32)
     add_test(NAME digits_wine
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/display_check.sh $<TARGET_FILE:digits_check> ${CALC_WINE_PREFIX}-x
                      ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/digits_wine 1024x768x24
-                     off:96 standard:96 cleartype:96)
+                     off:96 standard:96 cleartype:96 off:120 standard:120 cleartype:120)
+    add_test(NAME digits_wine_uming
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/display_check.sh $<TARGET_FILE:digits_check> ${CALC_WINE_PREFIX}-x
+                     ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/digits_wine_uming 1024x768x24
+                     off:96:uming standard:96:uming cleartype:96:uming off:120:uming standard:120:uming
+                     cleartype:120:uming)
     # Every box's and button's four edges on the screen at 100, 125, 150 and 200 % (the screen holds the
     # window at twice its size).
     add_executable(frames_check ${CMAKE_CURRENT_LIST_DIR}/frames_check.cpp)
@@ -64,6 +71,8 @@ if(CALC_REGISTER_TESTS)
                      ${calc_dll_folders} ${CMAKE_CURRENT_BINARY_DIR}/frames_wine 1600x1200x24
                      standard:96 standard:120 standard:144 standard:192)
     set_tests_properties(project1_wine_session windows_zip window_text_wine caption_layout_wine digits_wine
-                         frames_wine PROPERTIES LABELS wine RESOURCE_LOCK wine_x TIMEOUT 300)
+                         digits_wine_uming frames_wine PROPERTIES LABELS wine RESOURCE_LOCK wine_x TIMEOUT 300)
+    # Six settings each, of 20 s on a quiet machine and more than a minute on a loaded one.
+    set_tests_properties(digits_wine digits_wine_uming PROPERTIES TIMEOUT 900)
   endif()
 endif()

@@ -38,7 +38,8 @@ for file in Project1.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindow
 done
 for file in LICENSE.txt 使用说明.txt licences/README.txt licences/GPL-3.txt licences/LGPL-3.txt licences/Qt.txt \
   licences/GCC-runtime.txt licences/winpthreads.txt licences/qt-mingw/plugins.patch \
-  licences/qt-mingw/build-qt-mingw.sh; do
+  licences/qt-mingw/build-qt-mingw.sh licences/qt-mingw/mingw-w64-x86_64.cmake licences/qt-mingw/install-deps.sh \
+  licences/qt-mingw/debian-packages.txt; do
   [ -s "$folder/$file" ] || missing+=" $file"
 done
 if [ -n "$missing" ]; then
@@ -68,6 +69,27 @@ for text in "64 位的 Windows 10 或 Windows 11" "以管理员身份运行" "Pa
   grep -qF "$text" "$folder/使用说明.txt" || fail "使用说明.txt does not say $text"
 done
 grep -q "补充字体" "$folder/使用说明.txt" && fail "使用说明.txt sends players after supplemental fonts they do not need"
+# The players' text files end their lines as Windows text files do; the Qt build's files are for Linux.
+while IFS= read -r text; do
+  lines=$(grep -c '' "$folder/$text")
+  crlf=$(grep -c $'\r$' "$folder/$text" || true)
+  [ "$lines" -eq "$crlf" ] || fail "$text has $((lines - crlf)) of its $lines lines without a carriage return"
+done < <(cd "$folder" && find . -name '*.txt' -not -path './licences/qt-mingw/*' -printf '%P\n')
+grep -q $'\r' "$folder/licences/qt-mingw/build-qt-mingw.sh" && fail "build-qt-mingw.sh has carriage returns"
+# The note's size of the folder is what Explorer shows for it: the files' bytes in MB of 1024, three
+# significant digits, cut.
+bytes=$(find "$folder" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+shown=$(awk -v b="$bytes" 'BEGIN { m = b / 1048576; d = m < 10 ? 100 : m < 100 ? 10 : 1;
+  printf (d == 100 ? "%.2f MB" : d == 10 ? "%.1f MB" : "%d MB"), int(m * d) / d }')
+grep -qF "解压后有 $shown（" "$folder/使用说明.txt" ||
+  fail "使用说明.txt does not give the folder's size as Explorer shows it, $shown ($bytes bytes): \
+$(grep -o '解压后有 [^（]*' "$folder/使用说明.txt")"
+echo "使用说明.txt: the folder's $bytes bytes, $shown"
+# The Qt build's script runs from the unpacked folder: every file it takes from beside itself is there.
+for file in $(grep -o '\$here/[A-Za-z0-9_][A-Za-z0-9_.-]*' "$folder/licences/qt-mingw/build-qt-mingw.sh" | sort -u); do
+  [ -s "$folder/licences/qt-mingw/${file#\$here/}" ] || fail "build-qt-mingw.sh needs ${file#\$here/} beside it"
+done
+bash -n "$folder/licences/qt-mingw/build-qt-mingw.sh" || fail "build-qt-mingw.sh from the zip does not parse"
 grep -qF "GCC $(dpkg-query -W -f='${Version}' "$(dpkg-query -S "$(realpath "$(x86_64-w64-mingw32-g++-posix \
   -print-file-name=libstdc++-6.dll)")" | cut -d: -f1)" | grep -o '^[0-9.]*[0-9]')" "$folder/licences/README.txt" ||
   fail "licences/README.txt does not name the GCC version of the run-time's package"
