@@ -194,7 +194,7 @@ protected:
     std::unique_ptr<TForm1> openWindow() {
         auto form = std::make_unique<TForm1>(m_native.desktop.get());
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), support::kExposedWithinMs));
         m_game = std::make_unique<Game>(CALC_XRECORDER);
         EXPECT_TRUE(m_game->start(s_session->displayName(), s_session->managed()))
             << "xrecorder did not come up";
@@ -654,7 +654,7 @@ TEST_F(X11ClickerTest, ThePageNamesTheHotKeyAnotherProgramHolds) {
     TForm1 form(native.desktop.get(), native.situation);
     form.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, support::kExposedWithinMs));
     auto* note = form.findChild<QLabel*>(QStringLiteral("clickerHeldKeys"));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
@@ -796,7 +796,7 @@ TEST_F(X11ClickerTest, ASecondCopyTakesTheKeysOnceTheFirstHasQuit) {
     auto form = std::make_unique<TForm1>(m_native.desktop.get());
     support::control<QTabWidget>(*form, "PageControl1").setCurrentIndex(2);  // the clicker's page
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), support::kExposedWithinMs));
     const auto heldNote = [&] { return form->findChild<QLabel*>(QStringLiteral("clickerHeldKeys")); };
     ASSERT_NE(heldNote(), nullptr);
     EXPECT_EQ(
@@ -910,7 +910,7 @@ TEST_F(X11ClickerTest, UnderAWaylandSessionThePageSaysWhichWindowsTheInputReache
         EXPECT_TRUE(native.situation.waylandSession);
         TForm1 form(native.desktop.get(), native.situation);
         form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, support::kExposedWithinMs));
         auto* note = form.findChild<QLabel*>(QStringLiteral("clickerWaylandNote"));
         ASSERT_NE(note, nullptr);
         EXPECT_EQ(note->text(), expected);
@@ -1063,7 +1063,7 @@ TEST_F(X11ClickerUnderAWindowManagerTest, TheHotKeysActWhileAContextMenuOfOursIs
     TForm1 form(m_native.desktop.get());
     support::control<QTabWidget>(form, "PageControl1").setCurrentIndex(2);  // the clicker's page
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, support::kExposedWithinMs));
     // Framed and placed by the manager, so that the box is where the click goes.
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry() != form.geometry(); }));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

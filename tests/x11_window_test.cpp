@@ -126,7 +126,7 @@ protected:
 TEST_F(X11Window, TheWholeWindowFrameIncludedFirstShowsCentredOnTheWorkArea) {
     TForm1 form;
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, support::kExposedWithinMs));
     // The frame is known once the manager has framed the window; then the window is placed again.
     const QRect area = form.screen()->availableGeometry();
     const auto centred = [&] {

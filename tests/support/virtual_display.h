@@ -53,7 +53,8 @@ private:
         xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
         bool managing = false;
-        for (int attempt = 0; atom != nullptr && attempt < 200 && !managing; ++attempt) {
+        // Up to 30 s: a loaded machine can take many seconds to bring openbox up.
+        for (int attempt = 0; atom != nullptr && attempt < 600 && !managing; ++attempt) {
             xcb_get_property_reply_t* property = xcb_get_property_reply(
                 connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
                 nullptr);

@@ -12,6 +12,10 @@
 
 namespace support {
 
+// How long a test waits for a window of its own to be exposed. The wait ends as soon as it is; a loaded
+// machine can take far longer than Qt's default 5 s to map a window, under a window manager especially.
+inline constexpr int kExposedWithinMs = 20000;
+
 class X11Session {
 public:
     // False when Xvfb could not be started; openbox that does not start leaves the session unmanaged.
