@@ -421,13 +421,10 @@ TEST_F(EditFixture, ErrorInAHandlerIsShownAndTheBoxGoesOnWorking) {
     EXPECT_EQ(edit->text(), "bad1");
 }
 
-// The box has a fixed frame, is as wide as the title bar needs for the application title, and Enter
-// presses its one button.
-TEST(MessageBox, FixedFrameWideAsItsTitleAndEnterPressesItsButton) {
-    forms::setApplicationTitle(QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1"));
-    bool seen = false, closedByEnter = false;
-    int width = 0, titleWidth = 0;
-    Qt::WindowFlags flags;
+// Runs open(), which opens a modal box, and hands the box to look the first time a poll finds it shown;
+// the box is then closed, if look left it open. False when no box was seen.
+bool whileBoxShown(const std::function<void()>& open, const std::function<void(QMessageBox&)>& look) {
+    bool seen = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -435,22 +432,38 @@ TEST(MessageBox, FixedFrameWideAsItsTitleAndEnterPressesItsButton) {
             return;
         if (!seen) {
             seen = true;
-            width = box->width();
-            flags = box->windowFlags();
-            QFont font = QApplication::font("QMdiSubWindowTitleBar");
-            font.setBold(true);
-            // The caption in a bold title-bar font, and beside it at least an icon and the close and
-            // minimise buttons, each no narrower than a line of that font is high.
-            const QFontMetrics metrics(font);
-            titleWidth = metrics.horizontalAdvance(box->windowTitle()) + 3 * metrics.height();
-            QTest::keyClick(box, Qt::Key_Return);
-            closedByEnter = !box->isVisible();
+            look(*box);
         }
         if (box->isVisible())
             box->reject();
     });
     poll.start(5);
-    forms::showMessage(QString::fromUtf8("短"));
+    open();
+    return seen;
+}
+
+// The box has a fixed frame, is as wide as the title bar needs for the application title, and Enter
+// presses its one button.
+TEST(MessageBox, FixedFrameWideAsItsTitleAndEnterPressesItsButton) {
+    forms::setApplicationTitle(QString::fromUtf8("岚砂理财计算器[青橙版 ]  by 【石榴坡 青石巷巷主】 v 2.1"));
+    bool closedByEnter = false;
+    int width = 0, titleWidth = 0;
+    Qt::WindowFlags flags;
+    const bool seen =
+        whileBoxShown([] { forms::showMessage(QString::fromUtf8("短")); },
+                      [&](QMessageBox& box) {
+                          width = box.width();
+                          flags = box.windowFlags();
+                          QFont font = QApplication::font("QMdiSubWindowTitleBar");
+                          font.setBold(true);
+                          // The caption in a bold title-bar font, and beside it at least an
+                          // icon and the close and minimise buttons, each no narrower than a
+                          // line of that font is high.
+                          const QFontMetrics metrics(font);
+                          titleWidth = metrics.horizontalAdvance(box.windowTitle()) + 3 * metrics.height();
+                          QTest::keyClick(&box, Qt::Key_Return);
+                          closedByEnter = !box.isVisible();
+                      });
     ASSERT_TRUE(seen);
     EXPECT_TRUE(closedByEnter);
     EXPECT_TRUE(flags & Qt::MSWindowsFixedSizeDialogHint);
@@ -469,25 +482,15 @@ struct OpenBox {
 
 OpenBox whileOpen(const std::function<void()>& open) {
     OpenBox result;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
-            return;
-        if (!result.seen) {
-            result.seen = true;
-            result.size = box->size();
-            result.font = box->font();
-            result.text = box->text();
-            if (auto* label = box->findChild<QLabel*>(QStringLiteral("messageText"))) {
-                result.shown = label->text();
-                result.shownRect = label->geometry();
-            }
+    result.seen = whileBoxShown(open, [&](QMessageBox& box) {
+        result.size = box.size();
+        result.font = box.font();
+        result.text = box.text();
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("messageText"))) {
+            result.shown = label->text();
+            result.shownRect = label->geometry();
         }
-        box->reject();
     });
-    poll.start(5);
-    open();
     return result;
 }
 
@@ -644,32 +647,21 @@ TEST(MessageBox, ShowsItsTextOnceAndOnePlainOkButton) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        bool seen = false;
         QStringList texts, labels;
         QStringList buttons;
         bool iconless = true;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible())
-                return;
-            if (!seen) {
-                seen = true;
-                for (const QLabel* label : box->findChildren<QLabel*>()) {
-                    if (label->isVisible() && !label->text().isEmpty()) {
-                        texts << label->text();
-                        labels << label->objectName();
-                    }
-                }
-                for (const QAbstractButton* button : box->buttons()) {
-                    buttons << button->text();
-                    iconless = iconless && button->icon().isNull();
+        const bool seen = whileBoxShown(row.open, [&](QMessageBox& box) {
+            for (const QLabel* label : box.findChildren<QLabel*>()) {
+                if (label->isVisible() && !label->text().isEmpty()) {
+                    texts << label->text();
+                    labels << label->objectName();
                 }
             }
-            box->reject();
+            for (const QAbstractButton* button : box.buttons()) {
+                buttons << button->text();
+                iconless = iconless && button->icon().isNull();
+            }
         });
-        poll.start(5);
-        row.open();
         ASSERT_TRUE(seen);
         EXPECT_EQ(texts, QStringList{row.shown})
             << "labels shown: " << labels.join(QStringLiteral(", ")).toStdString();
