@@ -102,7 +102,8 @@ centre_of() {
 : >"$work/game.log"
 (cd "$work" && exec timeout 300 wine "$game" 280 >game.log 2>game.err) &
 game_pid=$!
-wait_for 60 grep -q '^ready' "$work/game.log" || fail "game_window.exe did not start"
+# Wine can take over a minute to bring a program up while other suites load the machine.
+wait_for 150 grep -q '^ready' "$work/game.log" || fail "game_window.exe did not start"
 game_window=$(wait_for_window 30 --name '^Game stand-in$') || fail "game_window.exe's window did not appear"
 
 (cd "$work" && exec timeout 300 wine "$program" >program.log 2>&1) &

@@ -74,5 +74,7 @@ if(CALC_REGISTER_TESTS)
                          digits_wine_uming frames_wine PROPERTIES LABELS wine RESOURCE_LOCK wine_x TIMEOUT 300)
     # Six settings each, of 20 s on a quiet machine and more than a minute on a loaded one.
     set_tests_properties(digits_wine digits_wine_uming PROPERTIES TIMEOUT 900)
+    # Two minutes on a quiet machine; its game may take more than one to come up on a loaded one.
+    set_tests_properties(project1_wine_session PROPERTIES TIMEOUT 600)
   endif()
 endif()
