@@ -10,6 +10,7 @@
 #include "forms/dialogs.h"
 #include "forms/qt_texts.h"
 #include "forms/text.h"
+#include "look/fonts_ahead.h"
 #include "look/look.h"
 #include "shell/titles.h"
 #include "start_messages.h"
@@ -32,6 +33,9 @@ int main(int argc, char* argv[]) {
     start_messages::toStandardError();
     look::chooseScaleRounding();
     start_messages::holdWhileOpening();
+    // fontconfig's set-up, beside the application's connection to the display (the environment is
+    // settled by now).
+    look::FontsReadAhead fonts;
     QApplication application(argc, argv);
     start_messages::showHeld();
     if (!forms::useChineseQtTexts(application))
@@ -48,6 +52,8 @@ int main(int argc, char* argv[]) {
     if (!native.desktop)
         std::fprintf(stderr, "Project1: the auto-crafting clicker is off: %s\n",
                      native.unavailableReason.c_str());
+    // Before the window's first font.
+    fonts.wait();
     const auto Form1 = std::make_unique<TForm1>(native.desktop.get(), native.situation);
     Form1->show();
     return application.exec();
