@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -17,6 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
+#include <fontconfig/fontconfig.h>
+#endif
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +40,7 @@
 #include "look/caption_layout.h"
 #include "look/hot_track.h"
 #include "look/look.h"
+#include "look/wine_fonts.h"
 #include "runtime/errors.h"
 #include "shell/control_characters.h"
 #include "support/context_menu.h"
@@ -941,6 +949,43 @@ TEST(LabelFit, LatinCharactersAdvanceByWholePixels) {
     label->setCaption(QString::fromUtf8("按PageUp键"));
     EXPECT_EQ(label->width(), 37 + 24);
 }
+
+#ifndef Q_OS_WIN
+// The files of the Tahoma faces among the fonts registered by the application (fontconfig's own list
+// would give a file registered twice once).
+std::vector<std::string> registeredTahomaFiles() {
+    std::vector<std::string> files;
+    const FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetApplication);
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch &&
+            std::string(reinterpret_cast<const char*>(family)) == "Tahoma" &&
+            FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+            files.emplace_back(reinterpret_cast<const char*>(file));
+    }
+    return files;
+}
+
+// Wine's free Tahoma, where no Tahoma is installed, is registered before the application's first font
+// (the tests read the fonts ahead as the program does) and once: the window's font draws its Latin text
+// in it, and does not register it a second time for itself.
+TEST(WindowFont, TakesWinesTahomaRegisteredOnce) {
+    bool wineHasTahoma = false;
+    for (const char* folder : look::wine_fonts::kFolders)
+        wineHasTahoma = wineHasTahoma || QFileInfo::exists(QString::fromLatin1(folder) + QLatin1Char('/') +
+                                                           QLatin1String(look::wine_fonts::kTahoma));
+    if (!wineHasTahoma && !QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+        GTEST_SKIP() << "no Tahoma on this machine, nor Wine's";
+    QWidget window;
+    look::applyWindowFont(window, 11);
+    EXPECT_EQ(QFontInfo(window.font()).family(), QLatin1String("Tahoma"));
+    std::vector<std::string> files = registeredTahomaFiles();
+    std::sort(files.begin(), files.end());
+    const auto twice = std::adjacent_find(files.begin(), files.end());
+    EXPECT_TRUE(twice == files.end()) << "registered twice: " << *twice;
+}
+#endif
 
 // The rows of a painted label that hold ink (any pixel unlike the one at its top-left corner).
 std::vector<int> inkedRows(QWidget& widget) {

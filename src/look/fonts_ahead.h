@@ -1,8 +1,9 @@
 #pragma once
-// fontconfig reads its configuration files and caches the first time a font is looked up: about 8 ms,
-// which a program would otherwise spend after its connection to the display is made. FontsReadAhead
-// does that on a thread of its own meanwhile, on a second core. Where the fonts do not come from
-// fontconfig (Windows) it does nothing.
+// fontconfig reads its configuration files and caches the first time a font is looked up (about 8 ms),
+// and the window registers Wine's Tahoma where no Tahoma is installed (about 1 ms, look/wine_fonts.h):
+// a program would spend both after its connection to the display is made. FontsReadAhead does them on a
+// thread of its own meanwhile, on a second core. Where the fonts do not come from fontconfig (Windows)
+// it does nothing.
 #include <thread>
 
 namespace look {

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "look/hot_track.h"
+#include "look/wine_fonts.h"
 
 namespace look {
 
@@ -127,18 +128,17 @@ void applyLook(QWidget& root) {
 }
 
 namespace {
-// A free font with Tahoma's metrics may be installed where fontconfig does not look (Debian's fonts-wine
-// keeps its Tahoma with Wine's own fonts): then the application registers it for itself. Without it the
-// Latin text falls back to a wider sans, and captions sized for Tahoma wrap early.
-// True when Tahoma is there now.
+// Tahoma, from Wine's fonts where no Tahoma is installed (look/wine_fonts.h); true when Tahoma is there
+// now. A FontsReadAhead has usually registered it already.
 bool registerTahoma() {
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
         return true;
-    for (const char* folder : {"/usr/share/wine/fonts", "/usr/lib/wine/fonts"}) {
-        const QString regular = QString::fromLatin1(folder) + QStringLiteral("/tahoma.ttf");
+    for (const char* folder : wine_fonts::kFolders) {
+        const QString prefix = QString::fromLatin1(folder) + QLatin1Char('/');
+        const QString regular = prefix + QLatin1String(wine_fonts::kTahoma);
         if (!QFileInfo::exists(regular) || QFontDatabase::addApplicationFont(regular) < 0)
             continue;
-        QFontDatabase::addApplicationFont(QString::fromLatin1(folder) + QStringLiteral("/tahomabd.ttf"));
+        QFontDatabase::addApplicationFont(prefix + QLatin1String(wine_fonts::kTahomaBold));
         return true;
     }
     return false;
