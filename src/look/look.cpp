@@ -106,13 +106,18 @@ void setTextColor(QWidget& widget, const QColor& color) {
 
 namespace {
 void applyOwnLook(QWidget& widget) {
-    const QVariant color = widget.property("textColor");
+    // Both are dynamic properties: most widgets have none, and asking one for a property by name
+    // first searches every property its classes declare.
+    const QList<QByteArray> names = widget.dynamicPropertyNames();
+    if (names.isEmpty())
+        return;
+    const QVariant color = names.contains("textColor") ? widget.property("textColor") : QVariant();
     if (color.isValid()) {
         const QColor c = namedColor(color.toString());
         if (c.isValid())
             setTextColor(widget, c);
     }
-    const QVariant size = widget.property("pixelSize");
+    const QVariant size = names.contains("pixelSize") ? widget.property("pixelSize") : QVariant();
     if (size.isValid() && size.toInt() > 0) {
         QFont font = widget.font();
         font.setPixelSize(size.toInt());
