@@ -504,6 +504,9 @@ TEST_F(X11ClickerTest, AtomsAndKeysAskedForTogetherAreAnsweredEachAsAlone) {
     EXPECT_TRUE(m_player->grab(m_player->keycode(kHome))) << "the failed Home left nothing grabbed";
     desk.releaseHotKeys(first);
     desk.releaseHotKeys(second);
+    // The releases reach the server before the player's grabs.
+    xcb_connection_t* ours = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    std::free(xcb_get_input_focus_reply(ours, xcb_get_input_focus(ours), nullptr));
     EXPECT_TRUE(m_player->grab(m_player->keycode(kPrior)));
     EXPECT_TRUE(m_player->grab(m_player->keycode(kInsert)));
 }
