@@ -449,6 +449,68 @@ TEST_F(X11ClickerTest, AKeyAnotherClientHoldsIsAFailedRegistration) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return text(*form, "Edit35") == "11"; }));
 }
 
+// Atoms and keys asked for together are answered each as it would be alone, though the server is asked
+// for them all at once: the same atoms, and each key's outcome and failures its own (a key another
+// client holds, a keypad key another client holds, a key asked twice in one call, a key ours already).
+TEST_F(X11ClickerTest, AtomsAndKeysAskedForTogetherAreAnsweredEachAsAlone) {
+    desktop::Desktop& desk = *m_native.desktop;
+    const std::vector<std::string_view> names{"lansha batch atom", "0", "lansha batch atom", "4"};
+    const std::vector<std::uint16_t> atoms = desk.addGlobalAtoms(names);
+    ASSERT_EQ(atoms.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(atoms[i], desk.addGlobalAtom(names[i])) << names[i];
+    EXPECT_EQ(atoms[0], atoms[2]);
+    EXPECT_NE(atoms[0], atoms[1]);
+    EXPECT_NE(atoms[1], atoms[3]);
+
+    ASSERT_TRUE(m_player->grab(m_player->keycode(kHome)));
+    ASSERT_TRUE(m_player->grab(m_player->keycode(XK_KP_Next)));
+    CountingReceiver first;
+    NoReceiver second;
+    desk.setFailureReceiver(&first);
+    const std::vector<desktop::HotKey> keys{{1, 0, desktop::kVkPrior},
+                                            {2, 0, desktop::kVkHome},
+                                            {3, 0, desktop::kVkPrior},
+                                            {1, 0, desktop::kVkPrior},
+                                            {4, 0, desktop::kVkNext}};
+    EXPECT_EQ(desk.registerHotKeys(first, keys), (std::vector<bool>{true, false, false, true, true}));
+    EXPECT_EQ(desk.registerHotKeys(second, std::vector<desktop::HotKey>{{5, 0, desktop::kVkPrior},
+                                                                        {6, 0, desktop::kVkInsert}}),
+              (std::vector<bool>{false, true}));
+    desk.setFailureReceiver(nullptr);
+    struct Told {
+        std::uint32_t virtualKey;
+        bool taken, stillHad;
+        std::string says;
+    };
+    const std::vector<Told> told{{desktop::kVkHome, true, false, "another X client holds it"},
+                                 {desktop::kVkPrior, true, false, "held by another window of this program"},
+                                 {desktop::kVkNext, true, true, "keypad PageDown: another X client holds it"},
+                                 {desktop::kVkPrior, true, false, "held by another window of this program"}};
+    ASSERT_EQ(first.failures.size(), told.size());
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        const desktop::Failure& failure = first.failures[i];
+        EXPECT_EQ(failure.call, desktop::Failure::Call::RegisterHotKey) << failure.detail;
+        EXPECT_EQ(failure.virtualKey, told[i].virtualKey) << failure.detail;
+        EXPECT_EQ(failure.keyTaken, told[i].taken) << failure.detail;
+        EXPECT_EQ(failure.keyStillHad, told[i].stillHad) << failure.detail;
+        EXPECT_NE(failure.detail.find(told[i].says), std::string::npos) << failure.detail;
+    }
+
+    // What was had is held, and what was not had is left to others.
+    EXPECT_FALSE(m_player->grab(m_player->keycode(kNext)));
+    EXPECT_FALSE(m_player->grab(m_player->keycode(kInsert)));
+    m_player->ungrab(m_player->keycode(kHome));
+    EXPECT_TRUE(m_player->grab(m_player->keycode(kHome))) << "the failed Home left nothing grabbed";
+    desk.releaseHotKeys(first);
+    desk.releaseHotKeys(second);
+    // The releases reach the server before the player's grabs.
+    xcb_connection_t* ours = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    std::free(xcb_get_input_focus_reply(ours, xcb_get_input_focus(ours), nullptr));
+    EXPECT_TRUE(m_player->grab(m_player->keycode(kPrior)));
+    EXPECT_TRUE(m_player->grab(m_player->keycode(kInsert)));
+}
+
 // A keyboard mapping without the 1 key: key 1 cannot be sent, and that is reported, not dropped; the
 // page's note on refused input then says so.
 TEST_F(X11ClickerTest, AKeyTheKeyboardMappingLacksIsReported) {

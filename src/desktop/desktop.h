@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace desktop {
 
@@ -99,12 +101,20 @@ struct Failure {
                           // a full-screen game): the press did not reach the receiver
     };
     Call call = Call::Input;
-    std::uint32_t virtualKey = 0;  // the key, for RegisterHotKey and a key's input or OwnWindow; else 0
+    std::uint32_t virtualKey = 0;  // the key being registered (HotKeyWindow, RegisterHotKey), the key of a
+                                   // key's input or OwnWindow; else 0
     bool keyTaken = false;         // RegisterHotKey: another program (or another copy) holds the key
     std::int64_t code = 0;         // the system's error code: GetLastError, the X error code
     std::string detail;            // what failed, in plain English, naming the key, for the log
     bool keyMissing = false;       // RegisterHotKey: no key of the keyboard gives it (its layout lacks it)
     bool keyStillHad = false;      // RegisterHotKey: only a further key that gives it failed (the keypad's)
+};
+
+// A hot key to register: the id it is delivered under, its modifiers and its key.
+struct HotKey {
+    std::int32_t id = 0;
+    std::uint32_t modifiers = modifier::kNone;
+    std::uint32_t virtualKey = 0;
 };
 
 // Receives the back end's failures on the thread that made the failing call; it must not throw.
@@ -134,12 +144,31 @@ public:
 
     // Adds text to the global atom table and returns its atom; the same text gives the same atom.
     virtual std::uint16_t addGlobalAtom(std::string_view text) = 0;
+    // The atoms of several texts, in their order, as addGlobalAtom() gives them one by one; a back end
+    // whose atoms come from a server asks for them all in one exchange.
+    virtual std::vector<std::uint16_t> addGlobalAtoms(std::span<const std::string_view> texts) {
+        std::vector<std::uint16_t> atoms;
+        atoms.reserve(texts.size());
+        for (const std::string_view text : texts)
+            atoms.push_back(addGlobalAtom(text));
+        return atoms;
+    }
 
     // From now on every press of the key with exactly these modifiers (modifier::kNone and the flags of
     // namespace modifier) anywhere on the desktop goes to receiver as hotKey(id) and to no other window.
-    // False when the key is held by someone else.
+    // False when the key is held by someone else. Every failure it reports names the key (virtualKey).
     virtual bool registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::uint32_t modifiers,
                                 std::uint32_t virtualKey) = 0;
+    // Registers the keys one after the other as registerHotKey() does, with its reports, and says of each
+    // whether it was had; a back end whose keys are grabbed at a server sends all the grabs before it
+    // waits for the answers.
+    virtual std::vector<bool> registerHotKeys(HotKeyReceiver& receiver, std::span<const HotKey> keys) {
+        std::vector<bool> had;
+        had.reserve(keys.size());
+        for (const HotKey& key : keys)
+            had.push_back(registerHotKey(receiver, key.id, key.modifiers, key.virtualKey));
+        return had;
+    }
     // Ends every registration of receiver, as destroying its window does.
     virtual void releaseHotKeys(HotKeyReceiver& receiver) = 0;
     // While on, a press of the receiver's key of this id reaches it even while another program holds the

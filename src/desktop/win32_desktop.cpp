@@ -155,7 +155,8 @@ Win32Desktop::~Win32Desktop() {
         DestroyWindow(static_cast<HWND>(window));
 }
 
-void* Win32Desktop::windowFor(HotKeyReceiver& receiver) {
+// virtualKey: the key it is made for, named in the report of a failure.
+void* Win32Desktop::windowFor(HotKeyReceiver& receiver, std::uint32_t virtualKey) {
     const auto it = m_windows.find(&receiver);
     if (it != m_windows.end())
         return it->second;
@@ -163,7 +164,7 @@ void* Win32Desktop::windowFor(HotKeyReceiver& receiver) {
                                   GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) {
         const DWORD error = GetLastError();
-        report({Failure::Call::HotKeyWindow, 0, false, static_cast<std::int64_t>(error),
+        report({Failure::Call::HotKeyWindow, virtualKey, false, static_cast<std::int64_t>(error),
                 "CreateWindowExW (the hot keys' message-only window) failed with " + errorText(error)});
         return nullptr;
     }
@@ -179,7 +180,7 @@ std::uint16_t Win32Desktop::addGlobalAtom(std::string_view text) {
 
 bool Win32Desktop::registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::uint32_t modifiers,
                                   std::uint32_t virtualKey) {
-    HWND window = static_cast<HWND>(windowFor(receiver));
+    HWND window = static_cast<HWND>(windowFor(receiver, virtualKey));
     if (window == nullptr)
         return false;
     if (RegisterHotKey(window, id, modifiers, virtualKey) != 0) {

@@ -47,7 +47,7 @@ public:
 
 private:
     // HWND of each receiver's window, kept as a pointer so that this header needs no <windows.h>.
-    void* windowFor(HotKeyReceiver& receiver);
+    void* windowFor(HotKeyReceiver& receiver, std::uint32_t virtualKey);
     // One event through SendInput; a refusal is reported.
     void send(const ::tagINPUT& input, std::uint32_t virtualKey, const char* what);
 

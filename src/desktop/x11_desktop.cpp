@@ -128,87 +128,135 @@ std::unique_ptr<X11Desktop> X11Desktop::open(xcb_connection_t* connection, std::
         whyNot = "no usable X connection";
         return nullptr;
     }
-    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection, &xcb_test_id);
-    if (xtest == nullptr || xtest->present == 0) {
-        whyNot = "the X server has no XTEST extension, so no input can be synthesised";
-        return nullptr;
-    }
+    // Everything the start needs from the server goes out before the first answer is waited for. xcb
+    // keeps an extension's answer for the connection; Qt's own XInput answer is not ours to read (it
+    // carries a copy of the XInput library of its own).
+    xcb_prefetch_extension_data(connection, &xcb_test_id);
+    xcb_prefetch_extension_data(connection, &xcb_input_id);
     const xcb_window_t root = rootOf(connection);
+    const xcb_get_modifier_mapping_cookie_t modifiersAsked = xcb_get_modifier_mapping(connection);
+    const std::optional<xcb_get_keyboard_mapping_cookie_t> keyboardAsked = askKeyboardMap(connection);
+    // The last asked is waited for first: once it is in, so are all the others, and this thread is woken
+    // once.
     KeyboardMap keyboard;
-    if (root == XCB_NONE || !readKeyboardMap(connection, keyboard)) {
-        whyNot = "the X server's screen or keyboard mapping cannot be read";
+    const bool keyboardRead = readKeyboardMap(connection, keyboardAsked, keyboard);
+    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection, &xcb_test_id);
+    if (xtest == nullptr || xtest->present == 0 || root == XCB_NONE || !keyboardRead) {
+        xcb_discard_reply(connection, modifiersAsked.sequence);
+        whyNot = xtest == nullptr || xtest->present == 0
+                     ? "the X server has no XTEST extension, so no input can be synthesised"
+                     : "the X server's screen or keyboard mapping cannot be read";
         return nullptr;
     }
-    return std::unique_ptr<X11Desktop>(new X11Desktop(connection, root, std::move(keyboard)));
+    return std::unique_ptr<X11Desktop>(new X11Desktop(connection, root, std::move(keyboard), modifiersAsked));
 }
 
-bool X11Desktop::readKeyboardMap(xcb_connection_t* connection, KeyboardMap& map) {
+std::optional<xcb_get_keyboard_mapping_cookie_t> X11Desktop::askKeyboardMap(xcb_connection_t* connection) {
     const xcb_setup_t* setup = xcb_get_setup(connection);
     if (setup == nullptr || setup->max_keycode < setup->min_keycode)
+        return std::nullopt;
+    return xcb_get_keyboard_mapping(connection, setup->min_keycode,
+                                    static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1));
+}
+
+bool X11Desktop::readKeyboardMap(xcb_connection_t* connection,
+                                 std::optional<xcb_get_keyboard_mapping_cookie_t> asked, KeyboardMap& map) {
+    if (!asked)
         return false;
-    const Owned<xcb_get_keyboard_mapping_reply_t> reply(xcb_get_keyboard_mapping_reply(
-        connection,
-        xcb_get_keyboard_mapping(connection, setup->min_keycode,
-                                 static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
-        nullptr));
+    const Owned<xcb_get_keyboard_mapping_reply_t> reply(
+        xcb_get_keyboard_mapping_reply(connection, *asked, nullptr));
     if (reply == nullptr)
         return false;
     const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply.get());
-    map.minKeycode = setup->min_keycode;
+    map.minKeycode = xcb_get_setup(connection)->min_keycode;
     map.perKeycode = reply->keysyms_per_keycode;
     map.keysyms.assign(keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(reply.get()));
     return true;
 }
 
-X11Desktop::X11Desktop(xcb_connection_t* connection, xcb_window_t root, KeyboardMap keyboard)
+X11Desktop::X11Desktop(xcb_connection_t* connection, xcb_window_t root, KeyboardMap keyboard,
+                       xcb_get_modifier_mapping_cookie_t modifiers)
     : m_connection(connection), m_root(root), m_keyboard(std::move(keyboard)) {
-    findLockMasks();
-    selectRawKeys();
+    findLockMasks(modifiers);
+    askRawKeys();
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 // XInput 2 raw key events, selected on the root window, come for every key pressed, also while another
 // client holds an active grab of the keyboard (a window manager's menu, a full-screen game), where no
 // passive grab fires. Without XInput 2.1 or later they are not had, and the hot keys are as the grabs
-// make them.
-void X11Desktop::selectRawKeys() {
+// make them. The version and the selection are asked for together and read by settleRawKeys().
+void X11Desktop::askRawKeys() {
+    // Answered already: its query went out with the start's first requests.
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(m_connection, &xcb_input_id);
     if (extension == nullptr || extension->present == 0)
         return;
     // Qt has told the server its version on this connection already; the server keeps that one.
-    const Owned<xcb_input_xi_query_version_reply_t> version(xcb_input_xi_query_version_reply(
-        m_connection, xcb_input_xi_query_version(m_connection, 2, 4), nullptr));
-    if (version != nullptr && version->major_version == 2 && version->minor_version < 1)
-        return;
+    const xcb_input_xi_query_version_cookie_t version = xcb_input_xi_query_version(m_connection, 2, 4);
     struct {
         xcb_input_event_mask_t head;
         std::uint32_t mask;
     } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS};
-    const Owned<xcb_generic_error_t> error(xcb_request_check(
-        m_connection, xcb_input_xi_select_events_checked(m_connection, m_root, 1, &selection.head)));
-    if (error == nullptr)
-        m_xinputOpcode = extension->major_opcode;
+    const xcb_void_cookie_t selected =
+        xcb_input_xi_select_events_checked(m_connection, m_root, 1, &selection.head);
+    m_rawKeysAsked = RawKeysAsked{version.sequence, selected, extension->major_opcode};
+}
+
+void X11Desktop::settleRawKeys() {
+    if (!m_rawKeysAsked)
+        return;
+    const RawKeysAsked asked = *m_rawKeysAsked;
+    m_rawKeysAsked.reset();
+    const Owned<xcb_input_xi_query_version_reply_t> version(
+        xcb_input_xi_query_version_reply(m_connection, {asked.versionSequence}, nullptr));
+    const Owned<xcb_generic_error_t> error(xcb_request_check(m_connection, asked.selection));
+    if (error != nullptr)
+        return;
+    if (version != nullptr && version->major_version == 2 && version->minor_version < 1) {
+        // Too old for raw events that come whatever holds the keyboard: the selection is taken back.
+        xcb_input_event_mask_t none{XCB_INPUT_DEVICE_ALL_MASTER, 0};
+        xcb_input_xi_select_events(m_connection, m_root, 1, &none);
+        xcb_flush(m_connection);
+        return;
+    }
+    m_xinputOpcode = asked.opcode;
 }
 
 X11Desktop::~X11Desktop() {
+    if (m_rawKeysAsked) {
+        xcb_discard_reply(m_connection, m_rawKeysAsked->versionSequence);
+        xcb_discard_reply(m_connection, m_rawKeysAsked->selection.sequence);
+    }
     for (Registration& registration : m_registrations)
         ungrab(registration);
     xcb_flush(m_connection);
 }
 
-std::uint16_t X11Desktop::addGlobalAtom(std::string_view text) {
+std::uint16_t X11Desktop::addGlobalAtom(std::string_view text) { return addGlobalAtoms({&text, 1}).front(); }
+
+std::vector<std::uint16_t> X11Desktop::addGlobalAtoms(std::span<const std::string_view> texts) {
     // X atoms are global to the server and stable for a name, as the hot-key ids need. The ids must fit
     // 16 bits; a server that has handed out that many atoms gets ids of a table of our own instead.
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(text.size()), text.data());
-    const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    if (atom != XCB_ATOM_NONE && atom < 0xC000)
-        return static_cast<std::uint16_t>(atom);
-    auto it = std::find(m_ownAtoms.begin(), m_ownAtoms.end(), text);
-    if (it == m_ownAtoms.end())
-        it = m_ownAtoms.insert(m_ownAtoms.end(), std::string(text));
-    return static_cast<std::uint16_t>(0xC000 + (it - m_ownAtoms.begin()));
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    cookies.reserve(texts.size());
+    for (const std::string_view text : texts)
+        cookies.push_back(
+            xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(text.size()), text.data()));
+    std::vector<std::uint16_t> atoms;
+    atoms.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookies[i], nullptr));
+        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        if (atom != XCB_ATOM_NONE && atom < 0xC000) {
+            atoms.push_back(static_cast<std::uint16_t>(atom));
+            continue;
+        }
+        auto it = std::find(m_ownAtoms.begin(), m_ownAtoms.end(), texts[i]);
+        if (it == m_ownAtoms.end())
+            it = m_ownAtoms.insert(m_ownAtoms.end(), std::string(texts[i]));
+        atoms.push_back(static_cast<std::uint16_t>(0xC000 + (it - m_ownAtoms.begin())));
+    }
+    return atoms;
 }
 
 std::vector<xcb_keycode_t> X11Desktop::keycodesOf(std::uint32_t keysym) const {
@@ -229,13 +277,13 @@ std::vector<xcb_keycode_t> X11Desktop::keycodesOf(std::uint32_t keysym) const {
     return keycodes;
 }
 
-void X11Desktop::findLockMasks() {
+void X11Desktop::findLockMasks(xcb_get_modifier_mapping_cookie_t asked) {
     m_numLockMask = 0;
     m_scrollLockMask = 0;
     const std::vector<xcb_keycode_t> numLock = keycodesOf(XK_Num_Lock);
     const std::vector<xcb_keycode_t> scrollLock = keycodesOf(XK_Scroll_Lock);
     const Owned<xcb_get_modifier_mapping_reply_t> reply(
-        xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr));
+        xcb_get_modifier_mapping_reply(m_connection, asked, nullptr));
     if (reply == nullptr)
         return;
     const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(reply.get());
@@ -273,103 +321,203 @@ std::string X11Desktop::lockNames(std::uint16_t state) const {
     return names.empty() ? "no lock" : names;
 }
 
-bool X11Desktop::grab(Registration& registration) {
-    registration.grabs.clear();
-    const KeyMap* key = keyMapOf(registration.virtualKey);
-    if (key == nullptr)
-        return false;
-    const std::uint16_t base = xModifiers(registration.modifiers);
-    const std::string name(keyName(registration.virtualKey));
+std::vector<bool> X11Desktop::grab(std::span<Registration* const> registrations) {
+    std::vector<SentGrabs> sent;
+    sent.reserve(registrations.size());
+    for (Registration* registration : registrations) {
+        registration->grabs.clear();
+        sent.push_back(sendGrabs(*registration));
+    }
+    // The first check waits for the server's answers to them all; the others are read at once. All are
+    // read before any grab is ended, as a keycode may give two of the keys.
+    std::vector<std::pair<GrabOutcome, GrabOutcome>> outcomes;
+    outcomes.reserve(registrations.size());
+    for (std::size_t i = 0; i < registrations.size(); ++i) {
+        GrabOutcome main = checkGrabs(*registrations[i], sent[i].main);
+        outcomes.emplace_back(std::move(main), checkGrabs(*registrations[i], sent[i].keypad));
+    }
+    std::vector<bool> had;
+    had.reserve(registrations.size());
+    for (std::size_t i = 0; i < registrations.size(); ++i)
+        had.push_back(settleGrabs(*registrations[i], sent[i], outcomes[i].first, outcomes[i].second));
+    xcb_flush(m_connection);
+    return had;
+}
 
-    // One report for the key, naming it and the lock states whose grab failed.
-    auto grabAll = [&](const std::vector<xcb_keycode_t>& keycodes, const std::vector<std::uint16_t>& locks,
-                       const std::string& keyWords, bool keypad) {
-        std::vector<xcb_void_cookie_t> cookies;
-        std::vector<Grab> tried;
+X11Desktop::SentGrabs X11Desktop::sendGrabs(const Registration& registration) {
+    SentGrabs sent;
+    const KeyMap* key = keyMapOf(registration.virtualKey);
+    if (key == nullptr) {
+        sent.unknownKey = true;
+        return sent;
+    }
+    const std::vector<xcb_keycode_t> mainKeys = keycodesOf(key->keysym);
+    if (mainKeys.empty()) {
+        sent.missing = true;
+        return sent;
+    }
+    const std::uint16_t base = xModifiers(registration.modifiers);
+    const auto send = [&](const std::vector<xcb_keycode_t>& keycodes, const std::vector<std::uint16_t>& locks,
+                          std::vector<SentGrab>& into) {
         for (const xcb_keycode_t code : keycodes)
             for (const std::uint16_t lock : locks) {
                 const Grab wanted{code, static_cast<std::uint16_t>(base | lock)};
-                if (std::find(registration.grabs.begin(), registration.grabs.end(), wanted) !=
-                    registration.grabs.end())
+                const auto same = [&](const SentGrab& other) { return other.grab == wanted; };
+                if (std::any_of(sent.main.begin(), sent.main.end(), same) ||
+                    std::any_of(sent.keypad.begin(), sent.keypad.end(), same))
                     continue;
                 // owner_events off: the press goes to the root even when one of our own windows has
                 // the focus, so Delete in an edit box stops the clicker instead of deleting.
-                cookies.push_back(xcb_grab_key_checked(m_connection, 0, m_root, wanted.state, wanted.keycode,
-                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-                tried.push_back(wanted);
+                into.push_back(
+                    {wanted, xcb_grab_key_checked(m_connection, 0, m_root, wanted.state, wanted.keycode,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)});
             }
-        bool allTaken = true;
-        std::uint8_t firstError = 0;
-        std::string failedStates;
-        for (std::size_t i = 0; i < cookies.size(); ++i) {
-            const Owned<xcb_generic_error_t> error(xcb_request_check(m_connection, cookies[i]));
-            if (error == nullptr) {
-                registration.grabs.push_back(tried[i]);
-                continue;
-            }
-            // BadAccess: another client holds the key.
-            allTaken = allTaken && error->error_code == XCB_ACCESS;
-            if (firstError == 0)
-                firstError = error->error_code;
-            failedStates += (failedStates.empty() ? "" : ", ") + lockNames(tried[i].state);
-        }
-        if (firstError == 0)
-            return true;
-        report({Failure::Call::RegisterHotKey, registration.virtualKey, allTaken, firstError,
-                "hot key " + keyWords +
-                    (allTaken ? ": another X client holds it (BadAccess)"
-                              : ": the grab failed with X error " + std::to_string(firstError)) +
-                    " with " + failedStates,
-                false, keypad});
-        return false;
     };
+    send(mainKeys, lockCombinations({XCB_MOD_MASK_LOCK, m_numLockMask, m_scrollLockMask}), sent.main);
+    // The keypad key only acts as this key while NumLock is off; with NumLock on it types a digit.
+    send(keycodesOf(key->keypadKeysym), lockCombinations({XCB_MOD_MASK_LOCK, m_scrollLockMask}), sent.keypad);
+    return sent;
+}
 
-    const std::vector<xcb_keycode_t> mainKeys = keycodesOf(key->keysym);
-    if (mainKeys.empty())
+X11Desktop::GrabOutcome X11Desktop::checkGrabs(Registration& registration,
+                                               const std::vector<SentGrab>& sent) const {
+    GrabOutcome outcome;
+    for (const SentGrab& grab : sent) {
+        const Owned<xcb_generic_error_t> error(xcb_request_check(m_connection, grab.cookie));
+        if (error == nullptr) {
+            registration.grabs.push_back(grab.grab);
+            continue;
+        }
+        outcome.failed = true;
+        // BadAccess: another client holds the key.
+        outcome.allTaken = outcome.allTaken && error->error_code == XCB_ACCESS;
+        if (outcome.firstError == 0)
+            outcome.firstError = error->error_code;
+        outcome.failedStates += (outcome.failedStates.empty() ? "" : ", ") + lockNames(grab.grab.state);
+    }
+    return outcome;
+}
+
+bool X11Desktop::settleGrabs(Registration& registration, const SentGrabs& sent, const GrabOutcome& main,
+                             const GrabOutcome& keypad) {
+    if (sent.unknownKey)
+        return false;
+    const std::string name(keyName(registration.virtualKey));
+    // One report for the key, naming it and the lock states whose grab failed.
+    const auto reportFailure = [&](const GrabOutcome& outcome, const std::string& keyWords, bool keypadKey) {
+        report(
+            {Failure::Call::RegisterHotKey, registration.virtualKey, outcome.allTaken, outcome.firstError,
+             "hot key " + keyWords +
+                 (outcome.allTaken ? ": another X client holds it (BadAccess)"
+                                   : ": the grab failed with X error " + std::to_string(outcome.firstError)) +
+                 " with " + outcome.failedStates,
+             false, keypadKey});
+    };
+    if (sent.missing) {
         report({Failure::Call::RegisterHotKey, registration.virtualKey, false, 0,
-                "hot key " + name + ": no key of the keyboard map gives it (keysym " + key->keysymName + ")",
+                "hot key " + name + ": no key of the keyboard map gives it (keysym " +
+                    keyMapOf(registration.virtualKey)->keysymName + ")",
                 true});
-    if (mainKeys.empty() ||
-        !grabAll(mainKeys, lockCombinations({XCB_MOD_MASK_LOCK, m_numLockMask, m_scrollLockMask}), name,
-                 false)) {
-        ungrab(registration);
-        xcb_flush(m_connection);
         return false;
     }
-    // The keypad key only acts as this key while NumLock is off; with NumLock on it types a digit.
-    // Another client holding it takes nothing from the main key (its failure goes to the log only).
-    grabAll(keycodesOf(key->keypadKeysym), lockCombinations({XCB_MOD_MASK_LOCK, m_scrollLockMask}),
-            "keypad " + name, true);
-    xcb_flush(m_connection);
+    if (main.failed) {
+        // The keypad key is had only with the main key: it goes too, and its failure is not told.
+        reportFailure(main, name, false);
+        ungrab(registration);
+        return false;
+    }
+    // Another client holding the keypad key takes nothing from the main key (its failure goes to the log
+    // only).
+    if (keypad.failed)
+        reportFailure(keypad, "keypad " + name, true);
     return true;
 }
 
 void X11Desktop::ungrab(Registration& registration) {
-    for (const Grab& grab : registration.grabs)
-        xcb_ungrab_key(m_connection, grab.keycode, m_root, grab.state);
+    for (const Grab& grab : registration.grabs) {
+        const bool heldByAnother =
+            std::any_of(m_registrations.begin(), m_registrations.end(), [&](const auto& r) {
+                return &r != &registration &&
+                       std::find(r.grabs.begin(), r.grabs.end(), grab) != r.grabs.end();
+            });
+        if (!heldByAnother)
+            xcb_ungrab_key(m_connection, grab.keycode, m_root, grab.state);
+    }
     registration.grabs.clear();
 }
 
 bool X11Desktop::registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::uint32_t modifiers,
                                 std::uint32_t virtualKey) {
-    // Grabs are per client, and this process is one client: a key that another window of ours holds is
-    // as taken as one held by another program.
-    for (Registration& other : m_registrations)
-        if (other.virtualKey == virtualKey && other.modifiers == modifiers) {
+    const HotKey key{id, modifiers, virtualKey};
+    return registerHotKeys(receiver, {&key, 1}).front();
+}
+
+std::vector<bool> X11Desktop::registerHotKeys(HotKeyReceiver& receiver, std::span<const HotKey> keys) {
+    std::vector<bool> had;
+    had.reserve(keys.size());
+    // A key asked for twice waits for the outcome of its first asking: the keys go in runs without a
+    // repeated one, each run's grabs in one exchange.
+    const auto sameKey = [](const HotKey& a, const HotKey& b) {
+        return a.virtualKey == b.virtualKey && a.modifiers == b.modifiers;
+    };
+    for (std::size_t begin = 0; begin < keys.size();) {
+        std::size_t end = begin + 1;
+        while (end < keys.size() && std::none_of(keys.begin() + static_cast<std::ptrdiff_t>(begin),
+                                                 keys.begin() + static_cast<std::ptrdiff_t>(end),
+                                                 [&](const HotKey& key) { return sameKey(key, keys[end]); }))
+            ++end;
+        const std::vector<bool> run = registerDistinct(receiver, keys.subspan(begin, end - begin));
+        had.insert(had.end(), run.begin(), run.end());
+        begin = end;
+    }
+    return had;
+}
+
+std::vector<bool> X11Desktop::registerDistinct(HotKeyReceiver& receiver, std::span<const HotKey> keys) {
+    std::vector<bool> had(keys.size(), false);
+    const std::size_t known = m_registrations.size();
+    std::vector<std::size_t> grabbed;        // the keys to grab, by their place in keys
+    std::vector<std::size_t> registrations;  // and their registrations, by their place in m_registrations
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const HotKey& key = keys[i];
+        // Grabs are per client, and this process is one client: a key that another window of ours holds
+        // is as taken as one held by another program.
+        const auto other = std::find_if(
+            m_registrations.begin(), m_registrations.begin() + static_cast<std::ptrdiff_t>(known),
+            [&](const Registration& r) {
+                return r.virtualKey == key.virtualKey && r.modifiers == key.modifiers;
+            });
+        if (other == m_registrations.begin() + static_cast<std::ptrdiff_t>(known)) {
+            m_registrations.push_back({&receiver, key.id, key.modifiers, key.virtualKey, {}});
+            grabbed.push_back(i);
+            registrations.push_back(m_registrations.size() - 1);
+        } else if (other->receiver == &receiver && other->id == key.id) {
             // The same key asked again: had already, or lost in a change of the keyboard mapping (the
             // registration stays, and each further change tries it again), and tried once more now.
-            if (other.receiver == &receiver && other.id == id)
-                return !other.grabs.empty() || grab(other);
-            report(
-                {Failure::Call::RegisterHotKey, virtualKey, true, 0,
-                 "hot key " + std::string(keyName(virtualKey)) + ": held by another window of this program"});
-            return false;
+            if (!other->grabs.empty()) {
+                had[i] = true;
+                continue;
+            }
+            grabbed.push_back(i);
+            registrations.push_back(static_cast<std::size_t>(other - m_registrations.begin()));
+        } else {
+            report({Failure::Call::RegisterHotKey, key.virtualKey, true, 0,
+                    "hot key " + std::string(keyName(key.virtualKey)) +
+                        ": held by another window of this program"});
         }
-    Registration registration{&receiver, id, modifiers, virtualKey, {}};
-    if (!grab(registration))
-        return false;
-    m_registrations.push_back(std::move(registration));
-    return true;
+    }
+    std::vector<Registration*> toGrab;
+    toGrab.reserve(registrations.size());
+    for (const std::size_t index : registrations)
+        toGrab.push_back(&m_registrations[index]);
+    const std::vector<bool> grabs = grab(toGrab);
+    // A new registration whose key was not had is dropped; the new ones are the last, in order.
+    for (std::size_t n = grabbed.size(); n-- > 0;) {
+        had[grabbed[n]] = grabs[n];
+        if (!grabs[n] && registrations[n] >= known)
+            m_registrations.erase(m_registrations.begin() + static_cast<std::ptrdiff_t>(registrations[n]));
+    }
+    return had;
 }
 
 void X11Desktop::releaseHotKeys(HotKeyReceiver& receiver) {
@@ -390,15 +538,22 @@ void X11Desktop::setThroughGrabs(HotKeyReceiver& receiver, std::int32_t id, bool
         m_throughGrabs.erase(it);
 }
 
-void X11Desktop::remap() {
+void X11Desktop::remap(bool keyboardChanged) {
+    const std::optional<xcb_get_keyboard_mapping_cookie_t> keyboardAsked =
+        keyboardChanged ? askKeyboardMap(m_connection) : std::nullopt;
+    const xcb_get_modifier_mapping_cookie_t modifiersAsked = xcb_get_modifier_mapping(m_connection);
+    if (keyboardChanged)
+        readKeyboardMap(m_connection, keyboardAsked, m_keyboard);  // a map that cannot be read keeps the last
     for (Registration& registration : m_registrations)
         ungrab(registration);
-    findLockMasks();
+    findLockMasks(modifiersAsked);
     // A key that the new mapping lacks, or gives to a keycode someone else holds, is lost (reported)
     // until the next change, or until it is registered again.
+    std::vector<Registration*> all;
+    all.reserve(m_registrations.size());
     for (Registration& registration : m_registrations)
-        grab(registration);
-    xcb_flush(m_connection);
+        all.push_back(&registration);
+    grab(all);
 }
 
 const X11Desktop::Registration* X11Desktop::registrationFor(xcb_keycode_t keycode,
@@ -417,6 +572,7 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
     auto* event = static_cast<xcb_generic_event_t*>(message);
     const std::uint8_t type = event->response_type & 0x7f;
     if (type == XCB_GE_GENERIC) {
+        settleRawKeys();
         const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
         if (m_xinputOpcode == 0 || generic->extension != m_xinputOpcode ||
             generic->event_type != XCB_INPUT_RAW_KEY_PRESS)
@@ -426,10 +582,8 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
     }
     if (type == XCB_MAPPING_NOTIFY) {
         const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
-        if (mapping->request == XCB_MAPPING_KEYBOARD)
-            readKeyboardMap(m_connection, m_keyboard);  // a map that cannot be read keeps the last one
         if (mapping->request != XCB_MAPPING_POINTER)
-            remap();
+            remap(mapping->request == XCB_MAPPING_KEYBOARD);
         return false;  // Qt keeps its own keymap up to date too
     }
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)

@@ -3,6 +3,10 @@
 //
 // Hot keys are passive key grabs on the root window, made with checked requests so that a key another
 // client holds is a failed registration (an Xlib-style error handler would end the program instead).
+// Qt reads the connection on a thread of its own, so every answer waited for costs a hand-over between
+// threads besides the trip to the server: the requests whose answers are needed together (the start's,
+// a batch of atoms, the grabs of all the keys registered at once) are sent before any answer is waited
+// for.
 // Each key is grabbed with every combination of the lock modifiers (CapsLock, NumLock, ScrollLock), so
 // a player with NumLock on still gets it; the keypad keys that act as PageUp, PageDown, Home, Insert and
 // Delete while NumLock is off are grabbed too, without NumLock, as Windows treats them. Keys map to
@@ -28,6 +32,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,8 +56,10 @@ public:
     X11Desktop& operator=(const X11Desktop&) = delete;
 
     std::uint16_t addGlobalAtom(std::string_view text) override;
+    std::vector<std::uint16_t> addGlobalAtoms(std::span<const std::string_view> texts) override;
     bool registerHotKey(HotKeyReceiver& receiver, std::int32_t id, std::uint32_t modifiers,
                         std::uint32_t virtualKey) override;
+    std::vector<bool> registerHotKeys(HotKeyReceiver& receiver, std::span<const HotKey> keys) override;
     void releaseHotKeys(HotKeyReceiver& receiver) override;
     void setThroughGrabs(HotKeyReceiver& receiver, std::int32_t id, bool on) override;
     std::optional<Point> cursorPos() override;
@@ -97,19 +104,54 @@ private:
         int perKeycode = 0;
         std::vector<xcb_keysym_t> keysyms;
     };
-    static bool readKeyboardMap(xcb_connection_t* connection, KeyboardMap& map);
+    // Asks for the mapping (nothing when the connection's setup has no keycodes); the answer is read by
+    // readKeyboardMap(), false when there is none.
+    static std::optional<xcb_get_keyboard_mapping_cookie_t> askKeyboardMap(xcb_connection_t* connection);
+    static bool readKeyboardMap(xcb_connection_t* connection,
+                                std::optional<xcb_get_keyboard_mapping_cookie_t> asked, KeyboardMap& map);
 
-    X11Desktop(xcb_connection_t* connection, xcb_window_t root, KeyboardMap keyboard);
-    void selectRawKeys();
+    X11Desktop(xcb_connection_t* connection, xcb_window_t root, KeyboardMap keyboard,
+               xcb_get_modifier_mapping_cookie_t modifiers);
+    void askRawKeys();
+    void settleRawKeys();
     std::string lockNames(std::uint16_t state) const;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
-    // Grabs the key of a registration; false (and nothing left grabbed) when the main key is taken.
-    bool grab(Registration& registration);
+    // The grabs of one registration's key, sent and not yet checked.
+    struct SentGrab {
+        Grab grab;
+        xcb_void_cookie_t cookie;
+    };
+    struct SentGrabs {
+        bool unknownKey = false;  // a key the keysym table lacks: nothing sent
+        bool missing = false;     // no key of the keyboard map gives it: nothing sent
+        std::vector<SentGrab> main;
+        std::vector<SentGrab> keypad;  // the keypad key that acts as it while NumLock is off
+    };
+    // What the server answered to one part of them.
+    struct GrabOutcome {
+        bool failed = false;
+        bool allTaken = true;  // every failure was BadAccess: another client holds the key
+        std::uint8_t firstError = 0;
+        std::string failedStates;  // the lock states whose grab failed, for the log
+    };
+
+    // registerHotKeys() for keys none of which is asked twice.
+    std::vector<bool> registerDistinct(HotKeyReceiver& receiver, std::span<const HotKey> keys);
+    // Grabs the keys of the registrations, all sent before the answers are read; for each, false (and
+    // nothing of it left grabbed) when its main key is not had. The failures are reported in their order.
+    std::vector<bool> grab(std::span<Registration* const> registrations);
+    SentGrabs sendGrabs(const Registration& registration);
+    GrabOutcome checkGrabs(Registration& registration, const std::vector<SentGrab>& sent) const;
+    bool settleGrabs(Registration& registration, const SentGrabs& sent, const GrabOutcome& main,
+                     const GrabOutcome& keypad);
+    // Ends the grabs of a registration but those another registration holds too (a keycode that gives
+    // both keys).
     void ungrab(Registration& registration);
-    void remap();
-    void findLockMasks();
+    // Follows a change of the keyboard's modifiers, and of its keys when keyboardChanged.
+    void remap(bool keyboardChanged);
+    void findLockMasks(xcb_get_modifier_mapping_cookie_t asked);
     std::vector<xcb_keycode_t> keycodesOf(std::uint32_t keysym) const;
     const Registration* registrationFor(xcb_keycode_t keycode, std::uint16_t state) const;
     bool popupKey(std::uint8_t type, const xcb_key_press_event_t& key);
@@ -145,6 +187,14 @@ private:
     std::vector<Registration> m_registrations;
     std::vector<xcb_keycode_t> m_keysTakenFromPopups;
     std::uint8_t m_xinputOpcode = 0;  // 0: no raw key events
+    // The XInput version asked for and the selection of raw key events, sent at the start and read once
+    // an XInput event comes (raw key events are XInput events): nothing waits for them before.
+    struct RawKeysAsked {
+        unsigned int versionSequence;
+        xcb_void_cookie_t selection;
+        std::uint8_t opcode;
+    };
+    std::optional<RawKeysAsked> m_rawKeysAsked;
     std::vector<std::pair<HotKeyReceiver*, std::int32_t>> m_throughGrabs;
     std::vector<Press> m_pressesCome;            // the last presses that acted or were taken
     std::vector<AwaitedPress> m_pressesAwaited;  // raw presses whose grabbed press has not come yet

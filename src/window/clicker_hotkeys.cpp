@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "Unit1.h"
 #include "clicker/clicker.h"
@@ -31,8 +35,13 @@ void giveRandomColour(QWidget& group) { look::setTextColor(group, look::qcolor(r
 }  // namespace
 
 void TForm1::FormCreate() {
+    // Asked for together: one exchange with a back end whose atoms come from a server.
+    std::vector<std::string> names;
     for (std::size_t i = 0; i < HotKeyIds.size(); ++i)
-        HotKeyIds[i] = input().addGlobalAtom(std::to_string(i));
+        names.push_back(std::to_string(i));
+    const std::vector<std::string_view> texts(names.begin(), names.end());
+    const std::vector<std::uint16_t> atoms = input().addGlobalAtoms(texts);
+    std::copy(atoms.begin(), atoms.end(), HotKeyIds.begin());
     takeHotKeys();
     ToolTicks = 0;
     CycleTicks = 0;
@@ -46,20 +55,35 @@ void TForm1::FormCreate() {
 void TForm1::takeHotKeys() {
     if (!hasBackEnd())
         return;
+    // The keys not had yet are asked for at once; each failure names its key.
+    std::vector<std::size_t> asked;
+    std::vector<desktop::HotKey> keys;
+    for (std::size_t i = 0; i < HotKeyIds.size(); ++i)
+        if (m_keyStandings[i] != KeyStanding::Had) {
+            asked.push_back(i);
+            keys.push_back({HotKeyIds[i], desktop::modifier::kNone, clicker::kHotKeys[i]});
+        }
+    if (keys.empty())
+        return;
+    m_registrationFailures.clear();
+    m_registering = true;
+    const std::vector<bool> hadKeys = input().registerHotKeys(*this, keys);
+    m_registering = false;
+    const std::vector<desktop::Failure> allFailures = std::move(m_registrationFailures);
+    m_registrationFailures.clear();
     bool changed = false;
-    for (std::size_t i = 0; i < HotKeyIds.size(); ++i) {
-        if (m_keyStandings[i] == KeyStanding::Had)
-            continue;
-        m_registrationFailures.clear();
-        m_registering = true;
-        const bool had =
-            input().registerHotKey(*this, HotKeyIds[i], desktop::modifier::kNone, clicker::kHotKeys[i]);
-        m_registering = false;
+    for (std::size_t n = 0; n < asked.size(); ++n) {
+        const std::size_t i = asked[n];
+        const bool had = hadKeys[n];
+        std::vector<desktop::Failure> failures;
+        std::copy_if(
+            allFailures.begin(), allFailures.end(), std::back_inserter(failures),
+            [&](const desktop::Failure& failure) { return failure.virtualKey == clicker::kHotKeys[i]; });
         const auto any = [&](bool desktop::Failure::*flag) {
-            return std::any_of(m_registrationFailures.begin(), m_registrationFailures.end(),
+            return std::any_of(failures.begin(), failures.end(),
                                [&](const desktop::Failure& failure) { return failure.*flag; });
         };
-        const bool allTaken = std::all_of(m_registrationFailures.begin(), m_registrationFailures.end(),
+        const bool allTaken = std::all_of(failures.begin(), failures.end(),
                                           [](const desktop::Failure& failure) { return failure.keyTaken; });
         const KeyStanding standing = had                                  ? KeyStanding::Had
                                      : any(&desktop::Failure::keyMissing) ? KeyStanding::Missing
@@ -70,16 +94,15 @@ void TForm1::takeHotKeys() {
         const bool retried = m_keyStandings[i] != KeyStanding::NotTried;
         m_keyStandings[i] = standing;
         changed = true;
-        for (const desktop::Failure& failure : m_registrationFailures)
+        for (const desktop::Failure& failure : failures)
             qCWarning(lcDesktop).noquote() << QString::fromStdString(failure.detail);
         if (had && retried)
             qCInfo(lcDesktop).noquote() << qstr(clicker::kHotKeyNames[i]) << "is this program's hot key now";
         if (standing == KeyStanding::Failed && m_keyFailureCode == 0)
-            for (const desktop::Failure& failure : m_registrationFailures)
+            for (const desktop::Failure& failure : failures)
                 if (!failure.keyTaken && !failure.keyMissing && m_keyFailureCode == 0)
                     m_keyFailureCode = failure.code;
     }
-    m_registrationFailures.clear();
     if (changed)
         showKeyStandings();
 }
