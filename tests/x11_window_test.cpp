@@ -141,6 +141,15 @@ TEST_F(X11Window, TheWholeWindowFrameIncludedFirstShowsCentredOnTheWorkArea) {
     EXPECT_NEAR(frame.top() - area.top(), area.bottom() - frame.bottom(), 1);
     EXPECT_EQ(form.size(), QSize(563, 310)) << "the client area keeps its size";
     expectNoMaximise(s_session->displayName(), static_cast<std::uint32_t>(form.winId()));
+    // The program's icon, 64 by 64, follows the window's first showing.
+    std::vector<std::uint32_t> icon;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        icon = property(s_session->displayName(), static_cast<std::uint32_t>(form.winId()), "_NET_WM_ICON");
+        return !icon.empty();
+    }));
+    ASSERT_GE(icon.size(), 2u + 64u * 64u);
+    EXPECT_EQ(icon[0], 64u);
+    EXPECT_EQ(icon[1], 64u);
 
     // A move by the user afterwards stays where the user put it.
     QTest::qWait(300);

@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 
 #include <initializer_list>
 
@@ -115,11 +116,16 @@ void TForm1::placeWindow() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
-    // Read with the built-in PNG reader: a reader left to detect the format loads every image-format
-    // plug-in to ask it first, which took a few milliseconds of each start.
-    QImageReader icon(QStringLiteral(":/lansha-calculator.png"), "png");
-    icon.setAutoDetectImageFormat(false);
-    setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+    // The icon is read once the window is up, at the message loop's first turn (show() has mapped the
+    // window by then): reading it took a millisecond and a half of every start, and nothing in the
+    // window waits for it. (On Windows the program's own icon stands meanwhile.)
+    QTimer::singleShot(0, this, [this] {
+        // With the PNG reader named: a reader left to detect the format asks every image-format
+        // plug-in first.
+        QImageReader icon(QStringLiteral(":/lansha-calculator.png"), "png");
+        icon.setAutoDetectImageFormat(false);
+        setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+    });
     forms::centreOnScreen(*this);
 }
 
