@@ -33,8 +33,8 @@ int main(int argc, char* argv[]) {
     start_messages::toStandardError();
     look::chooseScaleRounding();
     start_messages::holdWhileOpening();
-    // fontconfig's set-up, beside the application's connection to the display (the environment is
-    // settled by now).
+    // The fonts' set-up (fontconfig's, Wine's Tahoma) runs beside the application's connection to the
+    // display; the environment is settled by now.
     look::FontsReadAhead fonts;
     QApplication application(argc, argv);
     start_messages::showHeld();
