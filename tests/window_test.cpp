@@ -1,6 +1,7 @@
 // The main window as a test sees it: controls by name and kind, look, Tab order, timers, page-show
 // switching, and the crafting computation driven through the real button.
 #include <QApplication>
+#include <QColorSpace>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -70,6 +71,19 @@ TEST_F(WindowFixture, WindowIsFixedSizeWithItsCaptions) {
     EXPECT_EQ(edit("Edit34").text(), "Edit34");
     EXPECT_EQ(edit("Edit45").text(), "Edit45");
     EXPECT_EQ(edit("Edit41").text(), "9.1");
+}
+
+// The window carries the program's icon: the pixels of packaging/lansha-calculator.png, as the build
+// converted them (compared as a window's icon holds them, with their colours premultiplied by alpha).
+TEST_F(WindowFixture, CarriesTheProgramsIcon) {
+    QImage icon = QImage(QStringLiteral(CALC_ICON_PNG)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(icon.size(), QSize(64, 64));
+    // The file names its colours sRGB; the pixels the window is given name no colour space.
+    icon.setColorSpace(QColorSpace());
+    ASSERT_FALSE(form.windowIcon().isNull());
+    EXPECT_EQ(
+        form.windowIcon().pixmap(icon.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+        icon);
 }
 
 // The application title, written out as the player sees it: the space inside the brackets and the two

@@ -2,12 +2,13 @@
 // The handlers themselves live in one file per page or subsystem beside this one.
 #include "Unit1.h"
 
+#include <QFile>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTimer>
 
+#include <cstring>
 #include <initializer_list>
 
 #include "clicker/clicker.h"
@@ -34,6 +35,21 @@ constexpr int kWindowFontPixels = 11;
 // keys never arrive there, and the player should not wait for them.
 constexpr char kUnavailableNote[] =
     "注意：当前桌面不支持全局热键与模拟按键（需要X11或Windows），本页自动制造不可用。";
+
+// The program's icon (packaging/lansha-calculator.png), from the pixels the build converted it to.
+QIcon programIcon() {
+    constexpr int kSide = 64;
+    QFile file(QStringLiteral(":/lansha-calculator-64.rgba"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray pixels = file.readAll();
+    QImage image(kSide, kSide, QImage::Format_RGBA8888);
+    if (pixels.size() != image.sizeInBytes())
+        return {};
+    std::memcpy(image.bits(), pixels.constData(), static_cast<std::size_t>(pixels.size()));
+    return QIcon(QPixmap::fromImage(image));
+}
+
 }  // namespace
 
 TForm1::TForm1(desktop::Desktop* backEnd, const desktop::Situation& situation, QWidget* parent)
@@ -116,16 +132,7 @@ void TForm1::placeWindow() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
-    // The icon is read once the window is up, at the message loop's first turn (show() has mapped the
-    // window by then): reading it took a millisecond and a half of every start, and nothing in the
-    // window waits for it. (On Windows the program's own icon stands meanwhile.)
-    QTimer::singleShot(0, this, [this] {
-        // With the PNG reader named: a reader left to detect the format asks every image-format
-        // plug-in first.
-        QImageReader icon(QStringLiteral(":/lansha-calculator.png"), "png");
-        icon.setAutoDetectImageFormat(false);
-        setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
-    });
+    setWindowIcon(programIcon());
     forms::centreOnScreen(*this);
 }
 
