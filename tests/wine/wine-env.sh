@@ -72,6 +72,19 @@ wine_server_ready() {
   ) 9>"$WINEPREFIX.lock"
 }
 
+# wine_reg_add <key> /v <name> <reg add's other arguments...>: sets one registry value, tried up to three
+# times: on a loaded machine a `wine reg` started while the previous server is still going down can fail
+# once. Says which value it could not set.
+wine_reg_add() {
+  local try
+  for try in 1 2 3; do
+    wine reg add "$@" /f </dev/null >/dev/null 2>&1 && return 0
+    sleep "$try"
+  done
+  echo "wine-env.sh: could not set $3 in $1 in the Wine registry" >&2
+  return 1
+}
+
 # wine_display <font smoothing: off, standard or cleartype> <dots per inch>: the prefix's font smoothing
 # (Wine's default is standard) and its resolution (96 is 100 %, 120 is 125 %), for the programs started
 # next; the server is ended so that they read them afresh.
@@ -82,14 +95,12 @@ wine_display() {
     cleartype) type=2 ;;
   esac
   local desktop='HKCU\Control Panel\Desktop'
-  {
-    wine reg add "$desktop" /v FontSmoothing /t REG_SZ /d "$on" /f
-    wine reg add "$desktop" /v FontSmoothingType /t REG_DWORD /d "$type" /f
-    wine reg add "$desktop" /v FontSmoothingOrientation /t REG_DWORD /d 1 /f
-    wine reg add "$desktop" /v LogPixels /t REG_DWORD /d "$2" /f
-    wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
-      /t REG_DWORD /d "$2" /f
-  } </dev/null >/dev/null 2>&1
+  wine_reg_add "$desktop" /v FontSmoothing /t REG_SZ /d "$on"
+  wine_reg_add "$desktop" /v FontSmoothingType /t REG_DWORD /d "$type"
+  wine_reg_add "$desktop" /v FontSmoothingOrientation /t REG_DWORD /d 1
+  wine_reg_add "$desktop" /v LogPixels /t REG_DWORD /d "$2"
+  wine_reg_add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+    /t REG_DWORD /d "$2"
   timeout 30 wineserver -k 2>/dev/null || true
   wine_server_ready 1
 }
@@ -103,19 +114,17 @@ wine_fonts() {
   local replacements='HKCU\Software\Wine\Fonts\Replacements'
   local substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
   # A value already gone is no error: the prefix as made has no replacements.
-  {
-    if [ "$1" = uming ]; then
-      wine reg delete "$substitutes" /v SimSun /f || true
-      wine reg delete "$substitutes" /v "Microsoft YaHei" /f || true
-      wine reg add "$replacements" /v SimSun /t REG_SZ /d "AR PL UMing CN" /f
-      wine reg add "$replacements" /v "Microsoft YaHei" /t REG_SZ /d "Noto Sans CJK SC" /f
-    else
-      wine reg delete "$replacements" /v SimSun /f || true
-      wine reg delete "$replacements" /v "Microsoft YaHei" /f || true
-      wine reg add "$substitutes" /v SimSun /t REG_SZ /d "WenQuanYi Micro Hei" /f
-      wine reg add "$substitutes" /v "Microsoft YaHei" /t REG_SZ /d "WenQuanYi Micro Hei" /f
-    fi
-  } </dev/null >/dev/null 2>&1
+  if [ "$1" = uming ]; then
+    wine reg delete "$substitutes" /v SimSun /f </dev/null >/dev/null 2>&1 || true
+    wine reg delete "$substitutes" /v "Microsoft YaHei" /f </dev/null >/dev/null 2>&1 || true
+    wine_reg_add "$replacements" /v SimSun /t REG_SZ /d "AR PL UMing CN"
+    wine_reg_add "$replacements" /v "Microsoft YaHei" /t REG_SZ /d "Noto Sans CJK SC"
+  else
+    wine reg delete "$replacements" /v SimSun /f </dev/null >/dev/null 2>&1 || true
+    wine reg delete "$replacements" /v "Microsoft YaHei" /f </dev/null >/dev/null 2>&1 || true
+    wine_reg_add "$substitutes" /v SimSun /t REG_SZ /d "WenQuanYi Micro Hei"
+    wine_reg_add "$substitutes" /v "Microsoft YaHei" /t REG_SZ /d "WenQuanYi Micro Hei"
+  fi
   timeout 30 wineserver -k 2>/dev/null || true
   wine_server_ready 1
 }
