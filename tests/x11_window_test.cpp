@@ -141,7 +141,8 @@ TEST_F(X11Window, TheWholeWindowFrameIncludedFirstShowsCentredOnTheWorkArea) {
     EXPECT_NEAR(frame.top() - area.top(), area.bottom() - frame.bottom(), 1);
     EXPECT_EQ(form.size(), QSize(563, 310)) << "the client area keeps its size";
     expectNoMaximise(s_session->displayName(), static_cast<std::uint32_t>(form.winId()));
-    // The program's icon, 64 by 64, follows the window's first showing.
+    // The window carries the program's icon, 64 by 64, not the window manager's default (openbox gives a
+    // window without one a 48 by 48 icon of its own).
     std::vector<std::uint32_t> icon;
     EXPECT_TRUE(QTest::qWaitFor([&] {
         icon = property(s_session->displayName(), static_cast<std::uint32_t>(form.winId()), "_NET_WM_ICON");
